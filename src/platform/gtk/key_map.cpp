@@ -12,7 +12,8 @@ std::uint32_t virtualKeyOf(unsigned int keyval) {
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return keyval - GDK_KEY_F1 + 0x70;
   if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return keyval - GDK_KEY_KP_0 + 0x60;
   switch (keyval) {
-    case GDK_KEY_BackSpace: return 0x08;
+    case GDK_KEY_BackSpace:
+      return 0x08;
     case GDK_KEY_Tab:
     case GDK_KEY_ISO_Left_Tab:  // Shift+Tab
       return 0x09;
@@ -28,20 +29,34 @@ std::uint32_t virtualKeyOf(unsigned int keyval) {
     case GDK_KEY_Alt_L:
     case GDK_KEY_Alt_R:
       return 0x12;
-    case GDK_KEY_Pause: return 0x13;
-    case GDK_KEY_Escape: return 0x1B;
-    case GDK_KEY_space: return 0x20;
-    case GDK_KEY_Page_Up: return 0x21;
-    case GDK_KEY_Page_Down: return 0x22;
-    case GDK_KEY_End: return 0x23;
-    case GDK_KEY_Home: return 0x24;
-    case GDK_KEY_Left: return 0x25;
-    case GDK_KEY_Up: return 0x26;
-    case GDK_KEY_Right: return 0x27;
-    case GDK_KEY_Down: return 0x28;
-    case GDK_KEY_Insert: return 0x2D;
-    case GDK_KEY_Delete: return 0x2E;
-    default: return 0;
+    case GDK_KEY_Pause:
+      return 0x13;
+    case GDK_KEY_Escape:
+      return 0x1B;
+    case GDK_KEY_space:
+      return 0x20;
+    case GDK_KEY_Page_Up:
+      return 0x21;
+    case GDK_KEY_Page_Down:
+      return 0x22;
+    case GDK_KEY_End:
+      return 0x23;
+    case GDK_KEY_Home:
+      return 0x24;
+    case GDK_KEY_Left:
+      return 0x25;
+    case GDK_KEY_Up:
+      return 0x26;
+    case GDK_KEY_Right:
+      return 0x27;
+    case GDK_KEY_Down:
+      return 0x28;
+    case GDK_KEY_Insert:
+      return 0x2D;
+    case GDK_KEY_Delete:
+      return 0x2E;
+    default:
+      return 0;
   }
 }
 
