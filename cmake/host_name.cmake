@@ -1,0 +1,30 @@
+# zorvik_host_name_problem(<value> <out-var>)
+# Sets <out-var> to an empty string when <value> is a host name the program can hand out after
+# "http://" (labels of 1-63 letters, digits and hyphens, not starting or ending with a hyphen,
+# separated by single dots, at most 253 characters in all), otherwise to what is wrong with it.
+# It reports rather than fails, so that the configure step and the test of the table share it.
+function(zorvik_host_name_problem value out_var)
+  set(label "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")
+  string(LENGTH "${value}" length)
+  if(length EQUAL 0)
+    set(problem "it is empty")
+  elseif(length GREATER 253)
+    set(problem "it is ${length} characters long, more than 253")
+  elseif(NOT value MATCHES "^[A-Za-z0-9.-]+$")
+    set(problem "only letters, digits, hyphens and dots may appear in it")
+  elseif(NOT value MATCHES "^${label}(\\.${label})*$")
+    set(problem "its labels must be separated by single dots and may not start or end with a hyphen")
+  else()
+    set(problem "")
+    # The pattern has let through only non-empty labels, so the list keeps every one of them.
+    string(REPLACE "." ";" labels "${value}")
+    foreach(part IN LISTS labels)
+      string(LENGTH "${part}" part_length)
+      if(part_length GREATER 63)
+        set(problem "its label '${part}' is ${part_length} characters long, more than 63")
+        break()
+      endif()
+    endforeach()
+  endif()
+  set(${out_var} "${problem}" PARENT_SCOPE)
+endfunction()
