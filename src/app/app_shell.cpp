@@ -24,6 +24,18 @@ bool executableDirectory(const std::string& path, const std::function<bool(std::
   return true;
 }
 
+std::string currentDirectoryFor(const std::string& directory) {
+  // A drive letter and a colon, alone or after the long-path prefix "\\\\?\\".
+  const std::size_t size = directory.size();
+  const char letter = size >= 2 ? static_cast<char>(directory[size - 2] | 0x20) : '\0';
+  const bool endsInDrive =
+      size >= 2 && directory[size - 1] == ':' && letter >= 'a' && letter <= 'z';
+  if (endsInDrive && (size == 2 || directory.compare(0, size - 2, "\\\\?\\") == 0)) {
+    return directory + "\\";
+  }
+  return directory;
+}
+
 AppShell::AppShell(Platform& platform)
     : platform_(platform), constantData_(programConstantData()), externalCommands_(*this) {}
 
@@ -49,7 +61,8 @@ void AppShell::prepareProcess() {
           process.moduleFileName(),
           [&process](std::uint8_t byte) { return process.isDbcsLeadByte(byte); },
           programDirectory_)) {
-    process.setCurrentDirectory(programDirectory_);
+    // The directory itself stays the prefix of library paths ("C:" + "\\" + file).
+    process.setCurrentDirectory(currentDirectoryFor(programDirectory_));
   }
   guiThreadId_ = process.currentThreadId();
   constantRanges_.clear();

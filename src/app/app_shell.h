@@ -103,4 +103,9 @@ class AppShell {
 bool executableDirectory(const std::string& path, const std::function<bool(std::uint8_t)>& isLead,
                          std::string& directory);
 
+// The directory to make current for `directory`. A program in a drive's root leaves a bare drive
+// ("C:"), which as a current directory means the drive's own current directory, not its root; the
+// root ("C:\\") is entered instead, so the program does not stay where it was started from.
+std::string currentDirectoryFor(const std::string& directory);
+
 }  // namespace zorvik

@@ -109,15 +109,23 @@ TEST(Directory, CutAtTheLastBackslashScanningDoubleByteCharacters) {
   struct Case {
     std::string path;
     bool found;
-    std::string directory;
+    std::string directory;  // the cut, also the prefix of library paths
+    std::string current;    // what becomes the current directory
   };
   const std::vector<Case> cases = {
-      {"C:\\Program Files\\Zorvik\\zorvik.exe", true, "C:\\Program Files\\Zorvik"},
-      {dbcs, true, "C:\\a\x95\\b"},
-      {dbcsAtEnd, true, "C:\\dir\x95\\"},
-      {trailOnly, true, "C:\\games"},
-      {"C:\\zorvik.exe", true, "C:"},
-      {"zorvik.exe", false, ""},
+      {"C:\\Program Files\\Zorvik\\zorvik.exe", true, "C:\\Program Files\\Zorvik",
+       "C:\\Program Files\\Zorvik"},
+      {dbcs, true, "C:\\a\x95\\b", "C:\\a\x95\\b"},
+      {dbcsAtEnd, true, "C:\\dir\x95\\", "C:\\dir\x95\\"},
+      {trailOnly, true, "C:\\games", "C:\\games"},
+      // In a drive's root the cut leaves a bare drive, which would mean that drive's current
+      // directory: its root is entered instead.
+      {"C:\\zorvik.exe", true, "C:", "C:\\"},
+      {"z:\\zorvik.exe", true, "z:", "z:\\"},
+      {"\\\\?\\D:\\zorvik.exe", true, "\\\\?\\D:", "\\\\?\\D:\\"},
+      {"C:\\a:\\zorvik.exe", true, "C:\\a:", "C:\\a:"},  // not a drive, left alone
+      {"\\\\server\\share\\zorvik.exe", true, "\\\\server\\share", "\\\\server\\share"},
+      {"zorvik.exe", false, "", ""},
   };
   const auto isLead = [](std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; };
   for (const Case& c : cases) {
@@ -126,8 +134,17 @@ TEST(Directory, CutAtTheLastBackslashScanningDoubleByteCharacters) {
     EXPECT_EQ(executableDirectory(c.path, isLead, directory), c.found);
     if (c.found) {
       EXPECT_EQ(directory, c.directory);
+      EXPECT_EQ(currentDirectoryFor(directory), c.current);
     }
   }
+}
+
+TEST(Directory, AProgramInADriveRootEntersTheRootAndLoadsLibrariesFromIt) {
+  Program p;
+  p.fake.moduleFileNameValue = "C:\\zorvik.exe";
+  p.start();
+  EXPECT_TRUE(p.fake.logged("SetCurrentDirectoryA(C:\\)"));
+  EXPECT_TRUE(p.fake.logged("LoadLibraryA(C:\\urlmon.dll)"));
 }
 
 TEST(Directory, BecomesTheCurrentDirectoryAndPrefixesTheLibraryPath) {
