@@ -102,7 +102,13 @@ std::uint32_t AppShell::runEventLoop() {
   for (;;) {
     // The program has no idle work, so idle processing ends at once and the loop waits.
     (void)loop.peekMessage();
-    if (!loop.getMessage(message)) return static_cast<std::uint32_t>(message.wParam);
+    const GetMessageResult result = loop.getMessage(message);
+    if (result == GetMessageResult::Quit) return static_cast<std::uint32_t>(message.wParam);
+    // A failed wait brought no message, and `message` still holds the previous turn's: nothing is
+    // dispatched, and the loop waits again. Waiting again keeps the program's only way out (its
+    // window's destruction posting the quit request) open; ending here would leave the window
+    // and the tray icon behind without their clean-up.
+    if (result == GetMessageResult::Failed) continue;
     if (!preTranslateMessage(message)) {
       loop.translateMessage(message);
       loop.dispatchMessage(message);

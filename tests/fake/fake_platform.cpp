@@ -348,7 +348,11 @@ bool FakePlatform::peekMessage() {
   record("PeekMessageA");
   return !queue.empty();
 }
-bool FakePlatform::getMessage(Message& message) {
+GetMessageResult FakePlatform::getMessage(Message& message) {
+  if (failingGetMessageCalls.count(++getMessageCalls_) != 0) {
+    record("GetMessageA=-1");
+    return GetMessageResult::Failed;  // `message` is left as it was, as GetMessageA leaves the MSG
+  }
   record("GetMessageA");
   while (queue.empty() && !idleScript.empty()) {
     auto step = std::move(idleScript.front());
@@ -358,7 +362,7 @@ bool FakePlatform::getMessage(Message& message) {
   if (queue.empty()) throw LoopStarved();
   message = queue.front();
   queue.pop_front();
-  return message.message != win::WmQuit;
+  return message.message == win::WmQuit ? GetMessageResult::Quit : GetMessageResult::Message;
 }
 void FakePlatform::translateMessage(const Message& message) {
   record("TranslateMessage(" + hex(message.message) + ")");

@@ -160,7 +160,9 @@ class FakePlatform final : public ProcessPort,
   std::uint32_t popupChoice = 0;
   // ---- MessageLoopPort ----
   bool peekMessage() override;
-  bool getMessage(Message& message) override;
+  GetMessageResult getMessage(Message& message) override;
+  // 1-based numbers of the getMessage calls that fail (GetMessageA's -1), taking nothing.
+  std::set<std::size_t> failingGetMessageCalls;
   void translateMessage(const Message& message) override;
   void dispatchMessage(const Message& message) override;
   void postQuitMessage(std::int32_t code) override;
@@ -202,6 +204,7 @@ class FakePlatform final : public ProcessPort,
   std::map<EntryPoint, std::string> entries_;
   std::map<BrowserHandle, WindowHandle> controls_;
   std::set<MenuHandle> menus_;
+  std::size_t getMessageCalls_ = 0;
 };
 
 std::string hex(std::uintptr_t value);

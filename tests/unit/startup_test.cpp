@@ -98,6 +98,28 @@ TEST(Startup, HidingTheWindowNeverEndsTheLoop) {
   EXPECT_TRUE(p.fake.logged("PostQuitMessage(0)"));
 }
 
+TEST(Startup, AFailedWaitDispatchesNothingAndTheLoopGoesOn) {
+  // GetMessageA's -1 leaves its MSG as it was, holding the previous turn's message; that message
+  // must not be dispatched a second time. A failure on the very first wait has nothing to repeat.
+  for (const std::size_t failingCall : {std::size_t{1}, std::size_t{2}}) {
+    SCOPED_TRACE(failingCall);
+    Program p;
+    p.start();
+    p.fake.clearLog();
+    p.fake.postMessage({p.handle(), 0x0400, 7, 0});  // WM_USER: the window only passes it on
+    p.fake.failingGetMessageCalls = {failingCall};
+    p.fake.idleScript.push_back([&] { p.fake.postMessage({p.handle(), win::WmClose, 0, 0}); });
+    EXPECT_EQ(p.shell.runEventLoop(), 0u);
+
+    std::vector<std::string> expected = {"GetMessageA", "DispatchMessageA(0x101,0x400)",
+                                         "GetMessageA", "DispatchMessageA(0x101,0x10)",
+                                         "GetMessageA"};
+    expected.insert(expected.begin() + 2 * static_cast<std::ptrdiff_t>(failingCall - 1),
+                    "GetMessageA=-1");
+    EXPECT_EQ(only(p.fake.log, {"GetMessageA", "DispatchMessageA"}), expected);
+  }
+}
+
 TEST(Startup, FailuresOfStartUpEndWithTheReportAndMinusOne) {
   struct Case {
     const char* name;

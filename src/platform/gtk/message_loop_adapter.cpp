@@ -12,16 +12,16 @@ bool MessageLoopAdapter::peekMessage() {
   return !queue_.empty() || queue_.quitRequested();
 }
 
-bool MessageLoopAdapter::getMessage(Message& message) {
+GetMessageResult MessageLoopAdapter::getMessage(Message& message) {
   while (queue_.empty() && !queue_.quitRequested()) g_main_context_iteration(nullptr, TRUE);
   // As on Windows, the quit request comes only after every message posted before it.
   if (queue_.empty()) {
     queue_.take();  // drops the previous key event
     message = Message{0, win::WmQuit, static_cast<std::uintptr_t>(queue_.quitCode()), 0};
-    return false;
+    return GetMessageResult::Quit;
   }
   message = queue_.take();
-  return true;
+  return GetMessageResult::Message;
 }
 
 void MessageLoopAdapter::translateMessage(const Message&) {

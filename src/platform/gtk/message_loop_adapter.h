@@ -13,7 +13,7 @@ class MessageLoopAdapter final : public MessageLoopPort {
       : queue_(queue), windows_(windows) {}
 
   bool peekMessage() override;
-  bool getMessage(Message& message) override;
+  GetMessageResult getMessage(Message& message) override;
   void translateMessage(const Message& message) override;
   void dispatchMessage(const Message& message) override;
   void postQuitMessage(std::int32_t code) override;

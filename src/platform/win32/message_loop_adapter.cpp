@@ -10,14 +10,15 @@ bool MessageLoopAdapter::peekMessage() {
   return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
 }
 
-bool MessageLoopAdapter::getMessage(Message& message) {
+GetMessageResult MessageLoopAdapter::getMessage(Message& message) {
   // Off code page 936 the queue is read as Unicode, so typed characters reach the Unicode windows
   // without a detour through the ANSI code page.
   const BOOL result =
       captions_.wide() ? GetMessageW(&last_, nullptr, 0, 0) : GetMessageA(&last_, nullptr, 0, 0);
+  // -1 is an error, not a message: last_ may still hold the previous one, so it is not handed on.
+  if (result == -1) return GetMessageResult::Failed;
   message = fromMsg(last_);
-  // -1 (an invalid call) is not a quit request; the loop goes on as with any message.
-  return result != 0;
+  return result == 0 ? GetMessageResult::Quit : GetMessageResult::Message;
 }
 
 MSG MessageLoopAdapter::genuine(const Message& message) const {

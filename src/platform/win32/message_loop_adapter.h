@@ -14,7 +14,7 @@ class MessageLoopAdapter final : public MessageLoopPort {
   explicit MessageLoopAdapter(Captions captions) : captions_(captions) {}
 
   bool peekMessage() override;
-  bool getMessage(Message& message) override;
+  GetMessageResult getMessage(Message& message) override;
   void translateMessage(const Message& message) override;
   void dispatchMessage(const Message& message) override;
   void postQuitMessage(std::int32_t code) override;
