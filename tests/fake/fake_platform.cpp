@@ -19,6 +19,10 @@ std::string str(std::int64_t value) { return std::to_string(value); }
 
 FakePlatform::FakePlatform() : platform_{*this, *this, *this, *this, *this, *this, *this, *this} {}
 
+FakePlatform::~FakePlatform() {
+  for (void* block : heapBlocks) std::free(block);
+}
+
 WindowHandle FakePlatform::mainWindow() const {
   for (const auto& [handle, window] : windows) {
     if (window.parent == 0 && window.className == "ZorvikMainWindow") return handle;
@@ -123,9 +127,10 @@ bool FakePlatform::registerClass(const WindowClassInfo& request) {
   return true;
 }
 WindowHandle FakePlatform::createWindow(const WindowCreation& request, WindowProcedure* procedure) {
-  record("CreateWindowExA(" + hex(request.exStyle) + "," + request.className + "," + request.title + "," +
-         hex(request.style) + "," + str(request.x) + "," + str(request.y) + "," + str(request.width) + "," +
-         str(request.height) + "," + hex(request.parent) + "," + hex(request.menuOrId) + ")");
+  record("CreateWindowExA(" + hex(request.exStyle) + "," + request.className + "," + request.title +
+         "," + hex(request.style) + "," + str(request.x) + "," + str(request.y) + "," +
+         str(request.width) + "," + str(request.height) + "," + hex(request.parent) + "," +
+         hex(request.menuOrId) + ")");
   if (request.parent == 0 && failCreateMainWindow) return 0;
   if (request.parent != 0 && failCreateHostWindow) return 0;
   const WindowHandle handle = next_++;

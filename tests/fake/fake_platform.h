@@ -51,6 +51,10 @@ class FakePlatform final : public ProcessPort,
                            public BrowserPort {
  public:
   FakePlatform();
+  // Gives back the heap blocks still held, as the end of a process does (see heapBlocks).
+  ~FakePlatform() override;
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
   Platform& platform() { return platform_; }
 
   // ---- what tests set up ----
@@ -88,6 +92,10 @@ class FakePlatform final : public ProcessPort,
   // ---- what tests inspect ----
   std::map<WindowHandle, FakeWindow> windows;
   std::deque<Message> queue;
+  // Blocks handed out by heapAlloc and not yet freed; owned by the fake. A test of the logic's own
+  // releases checks this is empty. A fatal end leaves blocks behind, because exitProcess's throw
+  // skips the release of whatever the code it unwinds held, as a real process exit would: the
+  // destructor frees them.
   std::set<void*> heapBlocks;
   WindowHandle focusWindow = 0;
   WindowHandle mainWindow() const;  // the first top-level window created, or 0
