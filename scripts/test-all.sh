@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the three presets and runs every test (unit, fuzz, Linux under
-# Xvfb, Windows under Wine). Run as root on Debian 12 from anywhere.
+# Xvfb, Windows under Wine), then the unit and Linux tests again on the sanitizer build
+# (linux-asan). Run as root on Debian 12 from anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,3 +12,5 @@ for preset in win64 win32 linux; do
 done
 
 ctest --preset linux
+
+bash scripts/test-asan.sh
