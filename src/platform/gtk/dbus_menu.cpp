@@ -105,7 +105,8 @@ void DbusMenu::append(DbusmenuMenuitem* parent, const std::vector<MenuRow>& rows
         dbusmenu_menuitem_property_set(item, DBUSMENU_MENUITEM_PROP_CHILD_DISPLAY,
                                        DBUSMENU_MENUITEM_CHILD_DISPLAY_SUBMENU);
         append(item, row.children);
-      } else {
+      } else if ((row.flags & win::MfGrayed) == 0) {
+        // A disabled row cannot be chosen, whatever a host sends.
         g_object_set_data(G_OBJECT(item), CommandKey, GUINT_TO_POINTER(row.command));
         g_signal_connect(item, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED, G_CALLBACK(onActivated),
                          this);

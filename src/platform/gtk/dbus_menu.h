@@ -24,6 +24,8 @@ class DbusMenu {
 
   // Replaces the menu's items with `rows` (texts in code page 936).
   void setRows(const std::vector<MenuRow>& rows);
+  // The root of the items exported now; its children are the rows.
+  DbusmenuMenuitem* root() const { return root_; }
 
  private:
   void append(DbusmenuMenuitem* parent, const std::vector<MenuRow>& rows);
