@@ -70,12 +70,11 @@ def test_dbusmenu(binary, artifacts, home_site):
         expect(client.hidden, "\"隐藏\" clicked in the exported menu hides the window", 5)
         click(20003)
         expect(client.shown_centred, "\"显示\" shows it centred", 5)
-        click(20002)
+        click(20002)  # the separator: no command
         click(20001)
         url = "http://" + home_site
         expect(lambda: session.browser_urls() == [url],
-               f"\"Tamblo网\" hands {url} to the default browser (and the separator nothing)",
-               10)
+               f"\"Tamblo网\" hands {url} to the default browser", 10)
         check(client.shown_centred(), "the window stays as it was")
         click(20005)
         code = client.program.exit_code(10)
