@@ -7,12 +7,13 @@ export DEBIAN_FRONTEND=noninteractive
 
 run_packages=(
   cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth imagemagick fonts-wqy-microhei dbus dbus-x11
+  libdbusmenu-glib-dev xvfb xauth imagemagick fonts-wqy-microhei dbus dbus-x11
 )
 test_packages=(
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine wine64 xdotool x11-utils openbox trayer locales python3 python3-dbus python3-gi
+  wine wine64 xdotool x11-utils openbox trayer xfce4-panel xfconf locales python3 python3-dbus
+  python3-gi
 )
 
 packages=("${run_packages[@]}")

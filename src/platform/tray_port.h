@@ -2,8 +2,10 @@
 // The notification area and icon images made from ICO bytes.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/handles.h"
+#include "platform/menu_row.h"
 
 namespace zorvik {
 
@@ -31,6 +33,12 @@ class TrayPort {
   // The message the desktop shell broadcasts when it (re)starts and tray icons must be added
   // again ("TaskbarCreated"); 0 where the adapter reports the restart as that message anyway.
   virtual std::uint32_t shellRestartMessage() = 0;
+  // The rows of the context menu of the icon (window, id), for tray hosts that show an icon's menu
+  // themselves; choosing a row there reaches `window` as WM_COMMAND with the row's command, as
+  // after TrackPopupMenu. Given before the icon is added; kept until replaced. The Windows shell
+  // shows no menu of its own (the program pops its menu up on a right click), so it ignores them.
+  virtual void setTrayMenu(WindowHandle window, std::uint32_t id,
+                           const std::vector<MenuRow>& rows) = 0;
 };
 
 }  // namespace zorvik

@@ -50,8 +50,8 @@ std::string shortcutName(std::uint32_t code) {
   return "";
 }
 
-void appendChildren(MenuPort& menus, MenuHandle popup, const std::vector<MenuEntry>& entries,
-                    std::size_t top, std::vector<Accelerator>* accelerators) {
+std::vector<MenuRow> popupRows(const std::vector<MenuEntry>& entries, std::size_t top) {
+  std::vector<MenuRow> rows;
   const std::size_t end = endOfSubtree(entries, top);
   std::size_t index = top + 1;
   while (index < end) {
@@ -60,9 +60,8 @@ void appendChildren(MenuPort& menus, MenuHandle popup, const std::vector<MenuEnt
     const std::uint32_t grayed = (entry.flags & MenuDisabled) != 0 ? win::MfGrayed : 0;
     if (hasChildren(entries, index)) {
       if (!hidden) {
-        const MenuHandle submenu = menus.createPopupMenu();
-        appendChildren(menus, submenu, entries, index, accelerators);
-        menus.appendMenu(popup, win::MfPopup | grayed, submenu, entry.caption);
+        rows.push_back(MenuRow{win::MfPopup | grayed, commandOf(index), entry.caption,
+                               popupRows(entries, index)});
       }
       index = endOfSubtree(entries, index);
       continue;
@@ -74,19 +73,52 @@ void appendChildren(MenuPort& menus, MenuHandle popup, const std::vector<MenuEnt
         text += shortcutName(entry.shortcut);
       }
       if (text == "-") {
-        menus.appendMenu(popup, win::MfSeparator, commandOf(index), "");
+        rows.push_back(MenuRow{win::MfSeparator, commandOf(index), "", {}});
       } else {
         const std::uint32_t checked = (entry.flags & MenuChecked) != 0 ? win::MfChecked : 0;
-        menus.appendMenu(popup, win::MfString | checked | grayed, commandOf(index), text);
-        if (accelerators != nullptr && entry.shortcut != 0) {
-          if (auto accelerator = acceleratorFor(entry.shortcut, commandOf(index))) {
-            accelerators->push_back(*accelerator);
-          }
-        }
+        rows.push_back(MenuRow{win::MfString | checked | grayed, commandOf(index), text, {}});
       }
     }
     ++index;
   }
+  return rows;
+}
+
+void appendRows(MenuPort& menus, MenuHandle popup, const std::vector<MenuRow>& rows) {
+  for (const MenuRow& row : rows) {
+    if ((row.flags & win::MfPopup) != 0) {
+      const MenuHandle submenu = menus.createPopupMenu();
+      appendRows(menus, submenu, row.children);
+      menus.appendMenu(popup, row.flags, submenu, row.text);
+    } else {
+      menus.appendMenu(popup, row.flags, row.command, row.text);
+    }
+  }
+}
+
+namespace {
+
+void collectAccelerators(const std::vector<MenuEntry>& entries, const std::vector<MenuRow>& rows,
+                         std::vector<Accelerator>& accelerators) {
+  for (const MenuRow& row : rows) {
+    if ((row.flags & win::MfPopup) != 0) {
+      collectAccelerators(entries, row.children, accelerators);
+    } else if ((row.flags & win::MfSeparator) == 0) {
+      const std::uint32_t shortcut = entries[row.command - MenuCommandBase].shortcut;
+      if (auto accelerator = acceleratorFor(shortcut, row.command)) {
+        accelerators.push_back(*accelerator);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void appendChildren(MenuPort& menus, MenuHandle popup, const std::vector<MenuEntry>& entries,
+                    std::size_t top, std::vector<Accelerator>* accelerators) {
+  const std::vector<MenuRow> rows = popupRows(entries, top);
+  appendRows(menus, popup, rows);
+  if (accelerators != nullptr) collectAccelerators(entries, rows, *accelerators);
 }
 
 MenuBar buildMenuBar(MenuPort& menus, const std::vector<MenuEntry>& entries) {

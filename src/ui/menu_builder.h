@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/menu_port.h"
+#include "platform/menu_row.h"
 #include "ui/window_definition.h"
 
 namespace zorvik {
@@ -28,7 +29,15 @@ struct MenuBar {
 // The key name of shortcut code 1..76 ("Ctrl+A" .. "Del"); empty for any other code.
 std::string shortcutName(std::uint32_t code);
 
-// Appends the children of entry `top` to `popup`, recursing into submenus.
+// The rows of the pop-up of entry `top`'s children: hidden entries and their children left out,
+// separators, disabled and checked rows, submenus with their own rows.
+std::vector<MenuRow> popupRows(const std::vector<MenuEntry>& entries, std::size_t top);
+
+// Builds `rows` into `popup` (submenus as new pop-ups, each filled before it is appended).
+void appendRows(MenuPort& menus, MenuHandle popup, const std::vector<MenuRow>& rows);
+
+// Appends the children of entry `top` to `popup`, recursing into submenus; each appended item
+// with a shortcut adds its accelerator.
 void appendChildren(MenuPort& menus, MenuHandle popup, const std::vector<MenuEntry>& entries,
                     std::size_t top, std::vector<Accelerator>* accelerators = nullptr);
 

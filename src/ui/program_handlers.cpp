@@ -32,7 +32,9 @@ MainWindow* ProgramHandlers::window() { return shell_.mainWindow(); }
 void ProgramHandlers::onCreated() {
   MainWindow* main = window();
   // The tray icon first, so it is in place before the window is ever visible; the user agent
-  // before the first navigation, so no request leaves without it.
+  // before the first navigation, so no request leaves without it. The tray learns the icon's
+  // menu before the icon appears, since a host may ask for it as soon as it sees the icon.
+  exportTrayMenu(shell_.platform(), *main, &main->definition().menuEntries.at(TrayMenuEntry));
   main->trayIcon().setTrayIcon(main->handle(), TrayIconImage, TrayIconImageSize, texts::TrayTip);
 
   const char* userAgent = texts::MobileUserAgent;

@@ -13,6 +13,11 @@ class MainWindow;
 // happens for an entry of another window or one with nothing under it.
 void popUpTrayMenu(Platform& platform, MainWindow& window, const MenuEntry* entry);
 
+// Hands the rows of the same pop-up to the tray for `window`'s icon, for tray hosts that show an
+// icon's menu themselves; a row chosen there arrives as WM_COMMAND like one chosen from the
+// pop-up. Nothing happens for an entry that popUpTrayMenu would not pop up.
+void exportTrayMenu(Platform& platform, MainWindow& window, const MenuEntry* entry);
+
 // Hands `url` to the system's default handler for it.
 void openUrl(Platform& platform, const char* url);
 

@@ -13,6 +13,16 @@ std::string hex(std::uintptr_t value) {
   return buffer;
 }
 
+std::string rowsText(const std::vector<MenuRow>& rows) {
+  std::string text = "[";
+  for (const MenuRow& row : rows) {
+    if (text.size() > 1) text += ",";
+    text += hex(row.flags) + ":" + hex(row.command) + ":" + row.text;
+    if (!row.children.empty()) text += rowsText(row.children);
+  }
+  return text + "]";
+}
+
 namespace {
 std::string str(std::int64_t value) { return std::to_string(value); }
 }  // namespace
@@ -401,6 +411,11 @@ IconHandle FakePlatform::createIconFromResource(const std::uint8_t*, std::uint32
   return iconFromResourceWorks ? next_++ : 0;
 }
 std::uint32_t FakePlatform::shellRestartMessage() { return shellRestart; }
+void FakePlatform::setTrayMenu(WindowHandle window, std::uint32_t id,
+                               const std::vector<MenuRow>& rows) {
+  record("SetTrayMenu(" + hex(window) + "," + str(id) + "," + rowsText(rows) + ")");
+  trayMenus[{window, id}] = rows;
+}
 
 // ---- ShellPort ----
 WindowHandle FakePlatform::findTopLevelWindow(const std::string& title) {

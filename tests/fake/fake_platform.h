@@ -100,6 +100,8 @@ class FakePlatform final : public ProcessPort,
   WindowHandle focusWindow = 0;
   WindowHandle mainWindow() const;  // the first top-level window created, or 0
   void clearLog() { log.clear(); }
+  // Handles made from now on count up from `handle`, so that a test can name them.
+  void setNextHandleForTest(std::uintptr_t handle) { next_ = handle; }
   bool logged(const std::string& line) const;
   std::size_t indexOf(const std::string& line) const;  // npos when absent
 
@@ -182,7 +184,11 @@ class FakePlatform final : public ProcessPort,
   IconHandle createIconFromResource(const std::uint8_t* bits, std::uint32_t size, bool icon,
                                     std::uint32_t version) override;
   std::uint32_t shellRestartMessage() override;
+  void setTrayMenu(WindowHandle window, std::uint32_t id,
+                   const std::vector<MenuRow>& rows) override;
   std::vector<NotifyIconRecord> trayRecords;  // every record passed, in order
+  // The rows last given for each icon (window, id).
+  std::map<std::pair<WindowHandle, std::uint32_t>, std::vector<MenuRow>> trayMenus;
   // ---- ShellPort ----
   WindowHandle findTopLevelWindow(const std::string& title) override;
   void shellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
@@ -216,5 +222,7 @@ class FakePlatform final : public ProcessPort,
 };
 
 std::string hex(std::uintptr_t value);
+// Menu rows as one line: "[flags:command:text,...]", a submenu's rows after its text.
+std::string rowsText(const std::vector<MenuRow>& rows);
 
 }  // namespace zorvik::fake

@@ -24,6 +24,8 @@ class TouchingTray final : public zorvik::TrayPort {
   }
   void destroyIcon(zorvik::IconHandle) override {}
   std::uint32_t shellRestartMessage() override { return 0; }
+  void setTrayMenu(zorvik::WindowHandle, std::uint32_t,
+                   const std::vector<zorvik::MenuRow>&) override {}
 
  private:
   static void touch(const std::uint8_t* bits, std::uint32_t size) {

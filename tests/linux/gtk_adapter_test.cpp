@@ -1,16 +1,21 @@
 // The GTK adapter's pieces that need no display: icon images from ICO bytes (which must survive
 // any bytes), the path conversions between Linux paths and the ANSI paths the logic cuts, and
-// the key map.
+// the key map, and the items of a tray menu exported over dbusmenu.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <libdbusmenu-glib/client.h>
+#include <libdbusmenu-glib/menuitem.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/gtk/captions.h"
+#include "platform/gtk/dbus_menu.h"
 #include "platform/gtk/ico_image.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/process_adapter.h"
+#include "platform/win_values.h"
 
 namespace zorvik::gtk {
 namespace {
@@ -174,6 +179,72 @@ TEST(KeyMap, VirtualKeys) {
   for (const auto& row : table) {
     EXPECT_EQ(virtualKeyOf(row.keyval), row.virtualKey) << std::hex << row.keyval;
   }
+}
+
+TEST(DbusMenu, RowsBecomeItemsWithTheirCommandsAsIds) {
+  std::string show;
+  ASSERT_TRUE(cp936FromUtf8("显示", show));
+  std::vector<std::uint32_t> chosen;
+  DbusMenu menu("/MenuBar", [&](std::uint32_t command) { chosen.push_back(command); });
+  menu.setRows(
+      {{win::MfString | win::MfChecked, 20001, "a_b\tCtrl+Shift+F1", {}},
+       {win::MfSeparator, 20002, "", {}},
+       {win::MfString | win::MfGrayed, 20003, show, {}},
+       {win::MfPopup | win::MfGrayed, 20004, "sub", {{win::MfString, 20005, "deep", {}}}}});
+
+  GList* rows = dbusmenu_menuitem_get_children(menu.root());
+  ASSERT_EQ(g_list_length(rows), 4u);
+  auto* checked = DBUSMENU_MENUITEM(g_list_nth_data(rows, 0));
+  auto* separator = DBUSMENU_MENUITEM(g_list_nth_data(rows, 1));
+  auto* grayed = DBUSMENU_MENUITEM(g_list_nth_data(rows, 2));
+  auto* submenu = DBUSMENU_MENUITEM(g_list_nth_data(rows, 3));
+  EXPECT_EQ(dbusmenu_menuitem_get_id(checked), 20001);
+  EXPECT_EQ(dbusmenu_menuitem_get_id(separator), 20002);
+  EXPECT_EQ(dbusmenu_menuitem_get_id(submenu), 20004);
+
+  // The text before the tab, with its underscore kept literal; the key names as a shortcut.
+  EXPECT_STREQ(dbusmenu_menuitem_property_get(checked, DBUSMENU_MENUITEM_PROP_LABEL), "a__b");
+  EXPECT_STREQ(dbusmenu_menuitem_property_get(checked, DBUSMENU_MENUITEM_PROP_TOGGLE_TYPE),
+               DBUSMENU_MENUITEM_TOGGLE_CHECK);
+  EXPECT_EQ(dbusmenu_menuitem_property_get_int(checked, DBUSMENU_MENUITEM_PROP_TOGGLE_STATE),
+            DBUSMENU_MENUITEM_TOGGLE_STATE_CHECKED);
+  GVariant* shortcut =
+      dbusmenu_menuitem_property_get_variant(checked, DBUSMENU_MENUITEM_PROP_SHORTCUT);
+  ASSERT_NE(shortcut, nullptr);
+  gchar* printed = g_variant_print(shortcut, FALSE);
+  EXPECT_STREQ(printed, "[['Control', 'Shift', 'F1']]");
+  g_free(printed);
+
+  EXPECT_STREQ(dbusmenu_menuitem_property_get(separator, DBUSMENU_MENUITEM_PROP_TYPE),
+               DBUSMENU_CLIENT_TYPES_SEPARATOR);
+  EXPECT_EQ(dbusmenu_menuitem_property_get(separator, DBUSMENU_MENUITEM_PROP_LABEL), nullptr);
+  EXPECT_STREQ(dbusmenu_menuitem_property_get(grayed, DBUSMENU_MENUITEM_PROP_LABEL), "显示");
+  EXPECT_FALSE(dbusmenu_menuitem_property_get_bool(grayed, DBUSMENU_MENUITEM_PROP_ENABLED));
+  EXPECT_TRUE(dbusmenu_menuitem_property_get_bool(checked, DBUSMENU_MENUITEM_PROP_ENABLED));
+  EXPECT_FALSE(dbusmenu_menuitem_property_get_bool(submenu, DBUSMENU_MENUITEM_PROP_ENABLED));
+  EXPECT_STREQ(dbusmenu_menuitem_property_get(submenu, DBUSMENU_MENUITEM_PROP_CHILD_DISPLAY),
+               DBUSMENU_MENUITEM_CHILD_DISPLAY_SUBMENU);
+  GList* deep = dbusmenu_menuitem_get_children(submenu);
+  ASSERT_EQ(g_list_length(deep), 1u);
+  auto* deepItem = DBUSMENU_MENUITEM(deep->data);
+  EXPECT_EQ(dbusmenu_menuitem_get_id(deepItem), 20005);
+
+  // A host's "clicked" reaches the callback with the row's command; a submenu is no command and
+  // a disabled row cannot be chosen.
+  GVariant* none = g_variant_ref_sink(g_variant_new_int32(0));
+  dbusmenu_menuitem_handle_event(deepItem, DBUSMENU_MENUITEM_EVENT_ACTIVATED, none, 0);
+  dbusmenu_menuitem_handle_event(submenu, DBUSMENU_MENUITEM_EVENT_ACTIVATED, none, 0);
+  dbusmenu_menuitem_handle_event(grayed, DBUSMENU_MENUITEM_EVENT_ACTIVATED, none, 0);
+  EXPECT_EQ(chosen, (std::vector<std::uint32_t>{20005}));
+
+  // New rows replace the old ones; the old items no longer call back.
+  g_object_ref(deepItem);
+  menu.setRows({{win::MfString, 20001, "only", {}}});
+  dbusmenu_menuitem_handle_event(deepItem, DBUSMENU_MENUITEM_EVENT_ACTIVATED, none, 0);
+  g_object_unref(deepItem);
+  g_variant_unref(none);
+  EXPECT_EQ(g_list_length(dbusmenu_menuitem_get_children(menu.root())), 1u);
+  EXPECT_EQ(chosen.size(), 1u);
 }
 
 }  // namespace

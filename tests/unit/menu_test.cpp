@@ -6,6 +6,8 @@
 namespace zorvik::test {
 namespace {
 
+using fake::rowsText;
+
 MenuEntry entry(std::uint32_t level, const char* caption, std::uint32_t flags = 0,
                 std::uint32_t shortcut = 0) {
   return MenuEntry{shortcut, level, flags, caption, {}};
@@ -114,11 +116,97 @@ TEST_F(TrayMenu, PopsUpFiveRowsAtThePointerWithItsTopRightCornerMinusFive) {
 }
 
 TEST_F(TrayMenu, NothingForAnEntryWithoutChildrenOrOfAnotherWindow) {
-  popUpTrayMenu(p.fake.platform(), p.window(), &p.window().definition().menuEntries[1]);
-  popUpTrayMenu(p.fake.platform(), p.window(), &p.window().definition().menuEntries[5]);
   const MenuEntry foreign = entry(0, "other");
-  popUpTrayMenu(p.fake.platform(), p.window(), &foreign);
+  for (const MenuEntry* e :
+       std::initializer_list<const MenuEntry*>{&p.window().definition().menuEntries[1],
+                                               &p.window().definition().menuEntries[5], &foreign}) {
+    popUpTrayMenu(p.fake.platform(), p.window(), e);
+    exportTrayMenu(p.fake.platform(), p.window(), e);
+  }
   EXPECT_TRUE(p.fake.log.empty());
+}
+
+TEST(TrayMenuRows, TheTrayLearnsTheFiveRowsBeforeTheIconIsAdded) {
+  Program p;
+  p.start();
+  const std::string expected = std::string("SetTrayMenu(0x101,100,[0x0:0x4e21:") + texts::MenuSite +
+                               ",0x800:0x4e22:,0x0:0x4e23:" + texts::MenuShow +
+                               ",0x0:0x4e24:" + texts::MenuHide + ",0x0:0x4e25:" + texts::MenuExit +
+                               "])";
+  ASSERT_TRUE(p.fake.logged(expected));
+  EXPECT_LT(p.fake.indexOf(expected), p.fake.indexOf("Shell_NotifyIconA(0,0x107)"));
+  const std::vector<MenuRow> rows = {{win::MfString, 20001, texts::MenuSite, {}},
+                                     {win::MfSeparator, 20002, "", {}},
+                                     {win::MfString, 20003, texts::MenuShow, {}},
+                                     {win::MfString, 20004, texts::MenuHide, {}},
+                                     {win::MfString, 20005, texts::MenuExit, {}}};
+  EXPECT_EQ((p.fake.trayMenus[{p.handle(), TrayIconId}]), rows);
+  // Told once: the rows stay with the icon for the whole run.
+  EXPECT_EQ(only(p.fake.log, {"SetTrayMenu"}).size(), 1u);
+}
+
+// For each list of entries, the pop-up of entry `top` and the rows the tray is told hold the same
+// rows in the same order.
+TEST(TrayMenuRows, SameRowsAsThePopUpForTablesOfEntries) {
+  struct Case {
+    const char* name;
+    std::vector<MenuEntry> entries;
+    std::size_t top;
+    std::vector<std::string> popup;  // AppendMenuA calls, the pop-up being 0x200
+    std::string rows;
+  };
+  const std::vector<Case> cases = {
+      {"hidden top entry: its children still make the menu; hidden items are left out",
+       {entry(0, "T", MenuHidden), entry(1, "a"), entry(1, "h", MenuHidden), entry(1, "b"),
+        entry(0, "Next"), entry(1, "n")},
+       0,
+       {"AppendMenuA(0x200,0x0,0x4e21,a)", "AppendMenuA(0x200,0x0,0x4e23,b)"},
+       "[0x0:0x4e21:a,0x0:0x4e23:b]"},
+      {"disabled, checked, both, a separator; a disabled top entry still pops up",
+       {entry(0, "T", MenuDisabled), entry(1, "x", MenuChecked), entry(1, "-"),
+        entry(1, "y", MenuDisabled), entry(1, "z", MenuDisabled | MenuChecked)},
+       0,
+       {"AppendMenuA(0x200,0x8,0x4e21,x)", "AppendMenuA(0x200,0x800,0x4e22,)",
+        "AppendMenuA(0x200,0x1,0x4e23,y)", "AppendMenuA(0x200,0x9,0x4e24,z)"},
+       "[0x8:0x4e21:x,0x800:0x4e22:,0x1:0x4e23:y,0x9:0x4e24:z]"},
+      {"a later top entry; shortcuts; a separator caption with a shortcut is an item",
+       {entry(0, "A"), entry(1, "a"), entry(0, "B", MenuHidden), entry(1, "s", 0, 19),
+        entry(1, "-", 0, 27)},
+       2,
+       {"AppendMenuA(0x200,0x0,0x4e23,s\tCtrl+S)", "AppendMenuA(0x200,0x0,0x4e24,-\tF1)"},
+       "[0x0:0x4e23:s\tCtrl+S,0x0:0x4e24:-\tF1]"},
+      {"submenus nest, a disabled one greyed; a hidden one goes with its children",
+       {entry(0, "T", MenuHidden), entry(1, "sub", MenuDisabled), entry(2, "deep"),
+        entry(1, "gone", MenuHidden), entry(2, "child"), entry(1, "last")},
+       0,
+       {"AppendMenuA(0x201,0x0,0x4e22,deep)", "AppendMenuA(0x200,0x11,0x201,sub)",
+        "AppendMenuA(0x200,0x0,0x4e25,last)"},
+       "[0x11:0x4e21:sub[0x0:0x4e22:deep],0x0:0x4e25:last]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    p.shell.setDefinitionReaderForTest([&](auto& table) {
+      WindowDefinitionEntry definition;
+      definition.definition = mainWindowDefinition();
+      definition.definition.menuEntries = c.entries;
+      table.emplace(MainWindowId, std::move(definition));
+      return true;
+    });
+    p.start();
+    const MenuEntry* top = &p.window().definition().menuEntries[c.top];
+
+    p.fake.clearLog();
+    exportTrayMenu(p.fake.platform(), p.window(), top);
+    EXPECT_EQ(p.fake.log,
+              std::vector<std::string>{"SetTrayMenu(" + hex(p.handle()) + ",100," + c.rows + ")"});
+    EXPECT_EQ(rowsText(p.fake.trayMenus[{p.handle(), TrayIconId}]), c.rows);
+
+    p.fake.clearLog();
+    p.fake.setNextHandleForTest(0x200);
+    popUpTrayMenu(p.fake.platform(), p.window(), top);
+    EXPECT_EQ(only(p.fake.log, {"AppendMenuA"}), c.popup);
+  }
 }
 
 TEST_F(TrayMenu, DispatchOfCommandIdentifiers) {

@@ -4,6 +4,12 @@
 namespace zorvik::test {
 namespace {
 
+std::string trayMenuCall() {
+  return std::string("SetTrayMenu(0x101,100,[0x0:0x4e21:") + texts::MenuSite +
+         ",0x800:0x4e22:,0x0:0x4e23:" + texts::MenuShow + ",0x0:0x4e24:" + texts::MenuHide +
+         ",0x0:0x4e25:" + texts::MenuExit + "])";
+}
+
 TEST(Startup, RunsEveryStepInOrderAndEndsWithZeroWhenTheWindowCloses) {
   Program p;
   p.fake.idleScript.push_back([&] { p.fake.postMessage({p.handle(), win::WmClose, 0, 0}); });
@@ -27,11 +33,11 @@ TEST(Startup, RunsEveryStepInOrderAndEndsWithZeroWhenTheWindowCloses) {
       "CreateWindowExA(0x0,ZorvikBrowserHost,,0x44010000,2,3,405,532,0x101,0x64)",
       "GetClientRect(0x104)", "CreateBrowserControl(0x104,0,0,405,532)", "QueryWebBrowser(0x105)",
       "put_Offline(0)", "put_Silent(-1)", "ExecWB(zoom,2)", "ShowWindow(0x104,8)",
-      // onCreated: tray icon, then the user agent, then the first navigation
-      "CreateIconFromResourceEx(12840,1,0x30000,64,64,0x0)", "Shell_NotifyIconA(0,0x107)",
-      "HeapAlloc(136)", "LoadLibraryA(C:\\Zorvik\\urlmon.dll)", "LoadLibraryA(urlmon.dll)",
-      "GetProcAddress(0x108,UrlMkSetSessionOption)", "Call(0x109,0x10000001,135,0)", "HeapFree",
-      "IsWindow(0x104)", "Navigate(m.tamblo.com)",
+      // onCreated: tray menu and icon, then the user agent, then the first navigation
+      trayMenuCall(), "CreateIconFromResourceEx(12840,1,0x30000,64,64,0x0)",
+      "Shell_NotifyIconA(0,0x107)", "HeapAlloc(136)", "LoadLibraryA(C:\\Zorvik\\urlmon.dll)",
+      "LoadLibraryA(urlmon.dll)", "GetProcAddress(0x108,UrlMkSetSessionOption)",
+      "Call(0x109,0x10000001,135,0)", "HeapFree", "IsWindow(0x104)", "Navigate(m.tamblo.com)",
       // shown, activated; the focus passes to BrowserBox and on into the page
       "ShowWindow(0x101,5)", "DefWindowProcA(0x101,0x6)", "SetFocus(0x101)", "SetFocus(0x104)",
       "SetFocus(0x106)", "DefWindowProcA(0x106,0x7)",

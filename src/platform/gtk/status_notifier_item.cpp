@@ -8,6 +8,7 @@ namespace {
 constexpr char ItemPath[] = "/StatusNotifierItem";
 constexpr char ItemInterface[] = "org.kde.StatusNotifierItem";
 constexpr char WatcherName[] = "org.kde.StatusNotifierWatcher";
+constexpr char MenuPath[] = "/MenuBar";
 
 constexpr char IntrospectionXml[] = R"xml(<node>
   <interface name="org.kde.StatusNotifierItem">
@@ -25,6 +26,7 @@ constexpr char IntrospectionXml[] = R"xml(<node>
     <property name="AttentionMovieName" type="s" access="read"/>
     <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
     <property name="ItemIsMenu" type="b" access="read"/>
+    <property name="Menu" type="o" access="read"/>
     <method name="ContextMenu">
       <arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/>
     </method>
@@ -136,6 +138,15 @@ void StatusNotifierItem::setToolTip(const std::string& utf8) {
   emit("NewTitle");
 }
 
+void StatusNotifierItem::setMenu(const std::vector<MenuRow>& rows) {
+  if (!menu_) {
+    menu_ = std::make_unique<DbusMenu>(MenuPath, [this](std::uint32_t command) {
+      if (callbacks_.menuCommand) callbacks_.menuCommand(command);
+    });
+  }
+  menu_->setRows(rows);
+}
+
 void StatusNotifierItem::emit(const char* signal) {
   if (registration_ == 0) return;
   g_dbus_connection_emit_signal(connection_, nullptr, ItemPath, ItemInterface, signal, nullptr,
@@ -181,8 +192,11 @@ GVariant* StatusNotifierItem::onGetProperty(GDBusConnection*, const gchar*, cons
   if (name == "ToolTip") {
     return g_variant_new("(s@a(iiay)ss)", "", emptyPixmaps(), item->toolTip_.c_str(), "");
   }
-  // A plain item: the host asks for the menu through ContextMenu.
+  // Not a menu-only item: hosts send a left click to Activate and show the menu on a right click
+  // (GNOME's extension: on a click, with Activate on a double click).
   if (name == "ItemIsMenu") return g_variant_new_boolean(FALSE);
+  // Without a menu "/" names none, and KDE-style hosts call ContextMenu instead.
+  if (name == "Menu") return g_variant_new_object_path(item->menu_ ? MenuPath : "/");
   return g_variant_new_string("");  // the icon, overlay, attention and movie names
 }
 

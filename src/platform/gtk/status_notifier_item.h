@@ -2,14 +2,20 @@
 // One tray icon as a StatusNotifierItem on the session bus: it owns a well-known name
 // (org.kde.StatusNotifierItem-PID-N), exports /StatusNotifierItem and registers with
 // org.kde.StatusNotifierWatcher. Dropping the object releases the name, so the tray host sees the
-// item disappear. The host's Activate and ContextMenu calls arrive as the two callbacks.
+// item disappear. The host's Activate and ContextMenu calls arrive as callbacks; once it has rows,
+// the item's menu is exported over com.canonical.dbusmenu and named by its Menu property, and a
+// row chosen there arrives as `menuCommand`.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gtk/dbus_menu.h"
+#include "platform/menu_row.h"
 
 namespace zorvik::gtk {
 
@@ -18,6 +24,7 @@ class StatusNotifierItem {
   struct Callbacks {
     std::function<void(int x, int y)> activate;
     std::function<void(int x, int y)> contextMenu;
+    std::function<void(std::uint32_t command)> menuCommand;
   };
 
   // `connection` is the session bus; the item keeps a reference to it.
@@ -34,6 +41,8 @@ class StatusNotifierItem {
   // The image as IconPixmap data (ARGB32, big-endian, row by row).
   void setIcon(int width, int height, std::vector<std::uint8_t> argb);
   void setToolTip(const std::string& utf8);
+  // The rows of the item's menu; given before the item registers, since hosts read Menu then.
+  void setMenu(const std::vector<MenuRow>& rows);
 
   const std::string& busName() const { return busName_; }
 
@@ -55,6 +64,7 @@ class StatusNotifierItem {
   int iconHeight_ = 0;
   std::vector<std::uint8_t> iconArgb_;
   std::string toolTip_;
+  std::unique_ptr<DbusMenu> menu_;  // exported once there are rows
 };
 
 // The pixels of a pixbuf as IconPixmap data (ARGB32 in network byte order).

@@ -80,9 +80,13 @@ void TrayAdapter::take(Icon& icon, const NotifyIconRecord& record) {
 }
 
 void TrayAdapter::show(Icon& icon, bool registerAgain) {
-  const Key key{icon.window, icon.id};
   if (watcherPresent() && showAsItem(icon, registerAgain)) return;
   icon.item.reset();
+  showInXEmbed(icon);
+}
+
+void TrayAdapter::showInXEmbed(Icon& icon) {
+  const Key key{icon.window, icon.id};
   if (!icon.xembed) {
     XEmbedTrayIcon::Callbacks callbacks;
     callbacks.mouse = [this, key](std::uint32_t message) { post(key, message); };
@@ -102,7 +106,14 @@ bool TrayAdapter::showAsItem(Icon& icon, bool registerAgain) {
       if (contextMenuAt_) contextMenuAt_(Point{x, y});
       post(key, win::WmContextMenu);
     };
+    callbacks.menuCommand = [this, key](std::uint32_t command) {
+      if (windows_.isWindow(key.first)) {
+        windows_.postMessage(Message{key.first, win::WmCommand, command, 0});
+      }
+    };
     auto item = std::make_unique<StatusNotifierItem>(bus_, std::move(callbacks));
+    const auto menu = menus_.find(key);
+    if (menu != menus_.end()) item->setMenu(menu->second);
     if (!item->publish()) return false;  // the XEmbed tray is the fallback
     icon.item = std::move(item);
     registerAgain = true;
@@ -162,7 +173,13 @@ void TrayAdapter::onWatcherAppeared(GDBusConnection*, const gchar*, const gchar*
 }
 
 void TrayAdapter::onWatcherVanished(GDBusConnection*, const gchar*, gpointer self) {
-  static_cast<TrayAdapter*>(self)->watcherGone_ = true;
+  auto* tray = static_cast<TrayAdapter*>(self);
+  tray->watcherGone_ = true;
+  // Nobody shows the items now: an XEmbed tray, if there is one, shows the icons until a
+  // watcher appears again.
+  for (auto& [key, icon] : tray->shown_) {
+    if (icon->item) tray->showInXEmbed(*icon);
+  }
 }
 
 IconHandle TrayAdapter::createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size,
@@ -181,5 +198,13 @@ IconHandle TrayAdapter::createIconFromResource(const std::uint8_t* bits, std::ui
 void TrayAdapter::destroyIcon(IconHandle icon) { icons_.destroy(icon); }
 
 std::uint32_t TrayAdapter::shellRestartMessage() { return TrayRestartMessage; }
+
+void TrayAdapter::setTrayMenu(WindowHandle window, std::uint32_t id,
+                              const std::vector<MenuRow>& rows) {
+  const Key key{window, id};
+  menus_[key] = rows;
+  const auto it = shown_.find(key);
+  if (it != shown_.end() && it->second->item) it->second->item->setMenu(rows);
+}
 
 }  // namespace zorvik::gtk

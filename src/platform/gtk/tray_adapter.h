@@ -4,8 +4,12 @@
 // icon's window as its callback message, posted like the Windows shell's: Activate and a left
 // release give WM_LBUTTONUP, a left double click WM_LBUTTONDBLCLK, a right release WM_RBUTTONUP
 // and the host's ContextMenu(x, y) WM_CONTEXTMENU (after handing (x, y) to the menu adapter).
+// An item also exports the icon's menu rows over com.canonical.dbusmenu, for hosts that show the
+// menu themselves; a row chosen there reaches the window as WM_COMMAND, as after TrackPopupMenu.
+// When the watcher goes away, its items move to an XEmbed tray (the item keeps its bus name).
 // When the tray comes back (the watcher's name reappears, or the XEmbed icon is docked in a new
-// tray) each icon's window is sent shellRestartMessage(), so that the icon is added again.
+// tray) each icon's window is sent shellRestartMessage(), so that the icon is added again and,
+// with a watcher there, leaves the XEmbed tray for it.
 #include <gio/gio.h>
 
 #include <functional>
@@ -13,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/icon_table.h"
 #include "platform/gtk/status_notifier_item.h"
@@ -38,6 +43,8 @@ class TrayAdapter final : public TrayPort {
                                     std::uint32_t version) override;
   void destroyIcon(IconHandle icon) override;
   std::uint32_t shellRestartMessage() override;
+  void setTrayMenu(WindowHandle window, std::uint32_t id,
+                   const std::vector<MenuRow>& rows) override;
 
  private:
   struct Icon {
@@ -55,6 +62,7 @@ class TrayAdapter final : public TrayPort {
   void take(Icon& icon, const NotifyIconRecord& record);
   void show(Icon& icon, bool registerAgain);
   bool showAsItem(Icon& icon, bool registerAgain);  // false when the item cannot be published
+  void showInXEmbed(Icon& icon);
   void post(const Key& key, std::uint32_t mouseMessage);
   bool watcherPresent();
   void startWatching();
@@ -66,7 +74,8 @@ class TrayAdapter final : public TrayPort {
   IconTable& icons_;
   std::function<void(Point)> contextMenuAt_;
   std::map<Key, std::unique_ptr<Icon>> shown_;
-  GDBusConnection* bus_ = nullptr;  // one reference, or null without a session bus
+  std::map<Key, std::vector<MenuRow>> menus_;  // each icon's menu rows, kept until replaced
+  GDBusConnection* bus_ = nullptr;             // one reference, or null without a session bus
   bool busTried_ = false;
   guint watch_ = 0;
   bool watcherGone_ = false;  // the watcher was absent at some point since we started watching

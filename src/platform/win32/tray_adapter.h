@@ -17,6 +17,8 @@ class TrayAdapter final : public TrayPort {
                                     std::uint32_t version) override;
   void destroyIcon(IconHandle icon) override;
   std::uint32_t shellRestartMessage() override;
+  // The shell reports a right click as WM_RBUTTONUP and the program pops its menu up itself.
+  void setTrayMenu(WindowHandle, std::uint32_t, const std::vector<MenuRow>&) override {}
 
  private:
   Captions captions_;
