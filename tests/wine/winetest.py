@@ -1,5 +1,8 @@
-"""Shared harness of the Wine tests: a private Wine prefix and locale made once per test run, an
-Xvfb display per test case, the program started under Wine, and X11 tools to look at it.
+"""Shared harness of the Wine tests: a private Wine prefix and locale made once per test run and
+architecture, an Xvfb display per test case, the program started under Wine (the x86_64 build
+natively, the i686 release with 32-bit Wine under qemu-i386), and X11 tools to look at it. The
+same cases run against both builds (--arch); expected values come from the build's
+program_values.py.
 
 Every test is a plain script; it exits non-zero on the first failed check. Whatever a test starts
 (Xvfb, Wine processes) is ended in `finally` blocks, also when a check fails."""
@@ -146,10 +149,10 @@ class WineEnv:
             env = self.base_env(display.name)
             # No Mono or Gecko packages here: keep wineboot from offering to download them.
             # The prefix is made by wine64 for both architectures (a 64-bit prefix also runs
-            # 32-bit programs); with the 32-bit Wine installed it sets up both halves.
+            # 32-bit programs). With the 32-bit Wine installed it sets up both halves, the 32-bit
+            # one under emulation, so no crash there may start the debugger.
             env["WINELOADER"] = WINE64
-            boot_env = dict(env, WINEDLLOVERRIDES=merge_dll_overrides(
-                ["mscoree,mshtml="], self.arch.dll_overrides))
+            boot_env = dict(env, WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
             subprocess.run([WINE64, "wineboot", "-i"], env=boot_env, check=True, timeout=180,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Without a window manager Wine must place the X windows itself ("unmanaged"): then
