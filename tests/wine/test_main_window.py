@@ -9,6 +9,15 @@ import winetest as w
 from winetest import check
 
 ORANGE = (240, 112, 32)
+WHITE = (255, 255, 255)
+
+
+def expect_painted(display, window):
+    """The window has drawn itself: its white client area is on the screen (a window that is
+    mapped but not yet painted shows what was there before). Checked at the window's centre."""
+    x, y, width, height = display.geometry(window)
+    w.expect(lambda: display.pixel(x + width // 2, y + height // 2) == WHITE,
+             "the window has painted its white client area")
 
 
 def centred(screen_width, screen_height):
@@ -47,6 +56,7 @@ def started_elsewhere_in_chinese_locale(case):
                 check(got is not None and got.lower() == ("z:" + expected).lower(),
                       "started from %s, the current directory is the program's: %r"
                       % (elsewhere, got))
+            expect_painted(display, window)
             display.screenshot(os.path.join(case.artifacts, "main-window-1024x768.png"))
             program.press(display, "Escape")
             check(program.exit_code() == 0, "Esc ends the program with exit code 0")
@@ -71,6 +81,7 @@ def small_screen_in_default_locale(case):
             check(place[1] < 0 and geometry[:3] == place + (w.WIDTH,),
                   "window %d wide at %d,%d, caption partly above the screen (got %s)"
                   % (w.WIDTH, *place, geometry))
+            expect_painted(display, window)
             display.screenshot(os.path.join(case.artifacts, "main-window-640x480.png"))
             program.press(display, "alt+F4")
             check(program.exit_code() == 0, "Alt+F4 ends the program with exit code 0")

@@ -271,6 +271,13 @@ class Display:
             icons.append((width, height, colours.most_common(1)[0][0] if colours else None))
         return icons
 
+    def pixel(self, x, y):
+        """(r, g, b) of the screen at (x, y)."""
+        done = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y),
+                               "-depth", "8", "rgb:-"], env=dict(os.environ, DISPLAY=self.name),
+                              capture_output=True, timeout=30)
+        return tuple(done.stdout[:3]) if done.returncode == 0 and len(done.stdout) >= 3 else None
+
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self.run("import", "-window", "root", path)
