@@ -137,8 +137,7 @@ class Session:
             self._start_xvfb()
             self._install_fake_browser()
             if window_manager:
-                self.spawn(["openbox", "--sm-disable"], log="openbox")
-                wait_for(self._wm_ready, "openbox to manage the screen")
+                self._start_openbox()
         except BaseException:
             self.close()
             raise
@@ -185,10 +184,15 @@ class Session:
         with open(os.path.join(config, "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\nx-scheme-handler/http=zorvik-test-browser.desktop\n")
 
-    def _wm_ready(self):
-        return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root",
-                                                             "_NET_SUPPORTING_WM_CHECK",
-                                                             check=False)
+    def _start_openbox(self):
+        """Starts openbox and returns once it handles requests. Its _NET_SUPPORTING_WM_CHECK
+        comes too early for that: openbox sets it before loading its configuration, and a map
+        request that arrives in that time lands in openbox's own event queue, which its main loop
+        only looks at when the next X event comes in; in a quiet session the window then never
+        appears. openbox runs its --startup command just before entering the main loop."""
+        marker = os.path.join(self.root, "openbox-running")
+        self.spawn(["openbox", "--sm-disable", "--startup", f"touch '{marker}'"], log="openbox")
+        wait_for(lambda: os.path.exists(marker), "openbox to enter its main loop")
 
     # --- running things ---
 
