@@ -237,8 +237,9 @@ int wmain(int argc, wchar_t **argv) {
     return tray_soak(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
   }
   if (argc == 3 && !lstrcmpW(argv[1], L"windows")) return windows_of(argv[2]);
-  fputs("usage: probe cwd TITLE | tips | menu | taskbar-created | tray-forget TITLE |\n"
-        "       tray-soak TITLE TOGGLES POPS | windows TITLE\n",
-        stderr);
+  fputs(
+      "usage: probe cwd TITLE | tips | menu | taskbar-created | tray-forget TITLE |\n"
+      "       tray-soak TITLE TOGGLES POPS | windows TITLE\n",
+      stderr);
   return 2;
 }
