@@ -105,7 +105,11 @@ class WineEnv:
 
 
 class Display:
-    """A private Xvfb on a free display number (Xvfb picks it with -displayfd)."""
+    """A private Xvfb on a free display number (Xvfb picks it with -displayfd). It runs with
+    -noreset: otherwise the server resets each time its last client disconnects, and a client
+    that connects just then is refused ("cannot open display"). The polling X tools connect and
+    disconnect all the time, so a program or trayer starting on a display that holds no other
+    client yet lost that race now and then."""
 
     def __init__(self, width=1024, height=768):
         self.width, self.height = width, height
@@ -116,7 +120,7 @@ class Display:
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"],
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
