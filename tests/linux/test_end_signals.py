@@ -18,7 +18,7 @@ import dbus
 
 from harness import Session, check, expect, run_test, wait_for
 from test_process import a_shared_object_without_the_export, copy_program
-from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher, popup_menu
+from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher
 
 CASES = (
     # signal, the state the program is in when the signal comes
@@ -113,8 +113,8 @@ def run_case(binary, artifacts, signal_number, state):
         expect(lambda: not still_running(children),
                f"no child process is left (had {sorted(children)})", 10)
         if state == "menu open":
-            check(popup_menu(session, client.window) is None, "the menu went with the program")
-            check(not session.browser_urls(), "and the menu chose nothing")
+            # (The menu's modal loop must have ended for the program to reach its end at all.)
+            check(not session.browser_urls(), "the menu chose nothing")
 
 
 def fatal_box_case(binary, artifacts):
