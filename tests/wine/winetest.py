@@ -298,9 +298,13 @@ class TrayHost:
         self.process = None
 
     def __enter__(self):
+        # A panel of one fixed size. Sized by request it grows from 2 to 22 pixels when the icon
+        # docks, and now and then Wine keeps the panel's size from before in its stand-in window
+        # for it (2 pixels at x=1022): Wine then believes the icon is elsewhere, the pointer over
+        # it is outside the icon for Wine, and no tooltip ever comes (4 of 29 runs).
         self.process = subprocess.Popen(
-            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-             "--height", "24", "--expand", "false"],
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+             "--width", "24", "--height", "24", "--expand", "false"],
             env=dict(os.environ, DISPLAY=self.display.name), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         self.panel = wait_for(lambda: self.display.search(name="panel", only_visible=False),
