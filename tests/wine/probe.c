@@ -8,6 +8,12 @@
  *   probe taskbar-created   broadcast the tray host's "TaskbarCreated" message
  *   probe tray-forget TITLE  delete the tray icon (id 100) of the window titled TITLE, as a
  *                            tray host that restarts forgets every icon
+ *   probe tray-soak TITLE TOGGLES POPS   post the tray icon's callback messages to the window
+ *                            titled TITLE as the tray host does: TOGGLES left clicks, each
+ *                            waiting until the window was hidden or shown, then POPS right
+ *                            clicks, each waiting for the pop-up menu and closing it with Esc
+ *   probe windows TITLE      how many windows (top level, child) the process that owns the
+ *                            window titled TITLE has
  */
 #include <windows.h>
 /* After windows.h, which they build on. */
@@ -113,6 +119,112 @@ static int tray_forget(const wchar_t *title) {
   return Shell_NotifyIconW(NIM_DELETE, &data) ? 0 : 1;
 }
 
+/* The program's tray icon: id 100, callback message WM_APP + 100, mouse message in lParam. */
+#define TRAY_ICON_ID 100
+#define TRAY_CALLBACK (WM_APP + 100)
+#define SOAK_WAIT_MS 10000
+
+struct menu_search {
+  DWORD pid;
+  HWND found;
+};
+
+static BOOL CALLBACK find_open_menu(HWND window, LPARAM data) {
+  struct menu_search *search = (struct menu_search *)data;
+  wchar_t name[16];
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == search->pid && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+      !lstrcmpW(name, L"#32768")) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+static HWND open_menu_of(DWORD pid) {
+  struct menu_search search = {pid, NULL};
+  EnumWindows(find_open_menu, (LPARAM)&search);
+  return search.found;
+}
+
+static int tray_soak(const wchar_t *title, int toggles, int pops) {
+  HWND window = FindWindowW(NULL, title);
+  DWORD pid = 0;
+  if (!window || !GetWindowThreadProcessId(window, &pid)) return 1;
+  for (int i = 0; i < toggles; ++i) {
+    BOOL visible = IsWindowVisible(window);
+    PostMessageW(window, TRAY_CALLBACK, TRAY_ICON_ID, WM_LBUTTONDOWN);
+    PostMessageW(window, TRAY_CALLBACK, TRAY_ICON_ID, WM_LBUTTONUP);
+    ULONGLONG end = GetTickCount64() + SOAK_WAIT_MS;
+    while (IsWindowVisible(window) == visible) {
+      if (GetTickCount64() > end) {
+        printf("toggle %d: the window stayed %s\n", i, visible ? "visible" : "hidden");
+        return 1;
+      }
+      Sleep(2);
+    }
+  }
+  for (int i = 0; i < pops; ++i) {
+    PostMessageW(window, TRAY_CALLBACK, TRAY_ICON_ID, WM_RBUTTONDOWN);
+    PostMessageW(window, TRAY_CALLBACK, TRAY_ICON_ID, WM_RBUTTONUP);
+    ULONGLONG end = GetTickCount64() + SOAK_WAIT_MS;
+    HWND menu;
+    while (!(menu = open_menu_of(pid))) {
+      if (GetTickCount64() > end) {
+        printf("pop %d: no menu\n", i);
+        return 1;
+      }
+      Sleep(2);
+    }
+    end = GetTickCount64() + SOAK_WAIT_MS;
+    /* The menu's modal loop takes the key from its thread's queue, as a pressed Esc. */
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageW(menu, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    while (open_menu_of(pid)) {
+      if (GetTickCount64() > end) {
+        printf("pop %d: the menu stayed open\n", i);
+        return 1;
+      }
+      Sleep(2);
+    }
+  }
+  printf("done %d %d\n", toggles, pops);
+  return 0;
+}
+
+struct window_count {
+  DWORD pid;
+  int top;
+  int child;
+};
+
+static BOOL CALLBACK count_child(HWND window, LPARAM data) {
+  (void)window;
+  ++((struct window_count *)data)->child;
+  return TRUE;
+}
+
+static BOOL CALLBACK count_top(HWND window, LPARAM data) {
+  struct window_count *count = (struct window_count *)data;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == count->pid) {
+    ++count->top;
+    EnumChildWindows(window, count_child, data); /* every descendant, not only direct ones */
+  }
+  return TRUE;
+}
+
+static int windows_of(const wchar_t *title) {
+  HWND window = FindWindowW(NULL, title);
+  struct window_count count = {0, 0, 0};
+  if (!window || !GetWindowThreadProcessId(window, &count.pid)) return 1;
+  EnumWindows(count_top, (LPARAM)&count);
+  printf("windows %d %d\n", count.top, count.child);
+  return 0;
+}
+
 int wmain(int argc, wchar_t **argv) {
   if (argc == 3 && !lstrcmpW(argv[1], L"cwd")) return current_directory(argv[2]);
   if (argc == 2 && !lstrcmpW(argv[1], L"tips")) return tips();
@@ -121,6 +233,13 @@ int wmain(int argc, wchar_t **argv) {
     return PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0) ? 0 : 1;
   }
   if (argc == 3 && !lstrcmpW(argv[1], L"tray-forget")) return tray_forget(argv[2]);
-  fputs("usage: probe cwd TITLE | tips | menu | taskbar-created | tray-forget TITLE\n", stderr);
+  if (argc == 5 && !lstrcmpW(argv[1], L"tray-soak")) {
+    return tray_soak(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
+  }
+  if (argc == 3 && !lstrcmpW(argv[1], L"windows")) return windows_of(argv[2]);
+  fputs(
+      "usage: probe cwd TITLE | tips | menu | taskbar-created | tray-forget TITLE |\n"
+      "       tray-soak TITLE TOGGLES POPS | windows TITLE\n",
+      stderr);
   return 2;
 }

@@ -182,7 +182,11 @@ class WineEnv:
 
 
 class Display:
-    """A private Xvfb on a free display number (Xvfb picks it with -displayfd)."""
+    """A private Xvfb on a free display number (Xvfb picks it with -displayfd). It runs with
+    -noreset: otherwise the server resets each time its last client disconnects, and a client
+    that connects just then is refused ("cannot open display"). The polling X tools connect and
+    disconnect all the time, so a program or trayer starting on a display that holds no other
+    client yet lost that race now and then."""
 
     def __init__(self, width=1024, height=768):
         self.width, self.height = width, height
@@ -407,11 +411,15 @@ class TrayHost:
         self.process = None
 
     def __enter__(self):
+        # A panel of one fixed size. Sized by request it grows from 2 to 22 pixels when the icon
+        # docks, and now and then Wine keeps the panel's size from before in its stand-in window
+        # for it (2 pixels at x=1022): Wine then believes the icon is elsewhere, the pointer over
+        # it is outside the icon for Wine, and no tooltip ever comes (4 of 29 runs).
         # trayer's own messages are kept so that a panel that never comes can say why.
         self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
-            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-             "--height", "24", "--expand", "false"],
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+             "--width", "24", "--height", "24", "--expand", "false"],
             env=dict(os.environ, DISPLAY=self.display.name), stdout=self.log,
             stderr=subprocess.STDOUT)
         try:

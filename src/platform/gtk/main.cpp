@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "platform/gtk/accessibility_bus.h"
 #include "platform/gtk/browser_adapter.h"
+#include "platform/gtk/end_signals.h"
 #include "platform/gtk/icon_table.h"
 #include "platform/gtk/library_adapter.h"
 #include "platform/gtk/menu_adapter.h"
@@ -40,5 +41,8 @@ int main(int argc, char** argv) {
   zorvik::gtk::ShellAdapter shell;
   zorvik::gtk::BrowserAdapter browser;
   zorvik::Platform platform{process, library, window, menu, loop, tray, shell, browser};
+  // SIGTERM, SIGINT and SIGHUP close the window like its close button; removed first, before
+  // the adapters it uses go.
+  const zorvik::gtk::EndSignals endSignals(window);
   return static_cast<int>(zorvik::runZorvik(platform));
 }
