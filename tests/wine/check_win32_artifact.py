@@ -138,8 +138,9 @@ def main():
                               check=True).stdout
     names = [line.split()[1] for line in sections.splitlines()
              if line.strip() and line.split()[0].isdigit()]
-    check("symbols stripped" in out or "HAS_SYMS" not in sections,
-          "no symbol table (%s)" % ("stripped" if "HAS_SYMS" not in sections else "has symbols"))
+    flags = subprocess.run([objdump, "-f", exe], capture_output=True, text=True,
+                           check=True).stdout
+    check("HAS_SYMS" not in flags, "no symbol table (objdump -f: %s)" % flags.split("\n")[-2])
     debug = [n for n in names if n.startswith(".debug") or n.startswith(".zdebug")]
     check(not debug, "no debug sections (found: %s)" % (", ".join(debug) or "none"))
     check(".gnu_debuglink" in names, "a debug link section names the separate debug file")
