@@ -140,7 +140,8 @@ def main():
              if line.strip() and line.split()[0].isdigit()]
     flags = subprocess.run([objdump, "-f", exe], capture_output=True, text=True,
                            check=True).stdout
-    check("HAS_SYMS" not in flags, "no symbol table (objdump -f: %s)" % flags.split("\n")[-2])
+    flag_names = [line for line in flags.splitlines() if "EXEC_P" in line]
+    check("HAS_SYMS" not in flags, "no symbol table (objdump -f: %s)" % ", ".join(flag_names))
     debug = [n for n in names if n.startswith(".debug") or n.startswith(".zdebug")]
     check(not debug, "no debug sections (found: %s)" % (", ".join(debug) or "none"))
     check(".gnu_debuglink" in names, "a debug link section names the separate debug file")
