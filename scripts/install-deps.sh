@@ -28,3 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The Wine tests also run the i686 release, under qemu-i386 emulation. A machine that refuses it
+# (no right to mount binfmt_misc, for instance) still builds and tests everything else; the tests
+# of that build then report themselves skipped with the reason printed here.
+if [ "${1:-all}" != run ]; then
+  bash "$(dirname "$0")/setup-i386-emulation.sh" ||
+    echo "The i686 Wine tests will be reported as skipped (reason above)."
+fi
