@@ -9,8 +9,8 @@ import time
 import winetest as w
 from winetest import check, expect, wait_for
 
-TIP = "Tamblo笑话客户端"
-CENTRE = (305, 96)  # ((1024 - 414) / 2, (768 - 575) / 2)
+TIP = w.TEXTS["TrayTip"]
+CENTRE = ((1024 - w.WIDTH) // 2, (768 - w.HEIGHT) // 2)  # on the 1024x768 screen used here
 ROWS = ["text", "separator", "text", "text", "text"]
 SITE, SHOW, HIDE, EXIT = 0, 2, 3, 4  # row indexes
 
@@ -143,8 +143,9 @@ def tray_in_chinese_locale(case):
             urls = wait_for(lambda: os.path.exists(browser_log) and open(browser_log).read(),
                             "the default browser to be started")
             # Wine's winebrowser passes the URL on in its canonical form, with the root path "/".
-            check(urls.split() == ["http://m.tamblo.com/"],
-                  "Tamblo网 hands http://m.tamblo.com to the default browser (%r)" % urls)
+            site = w.TEXTS["HomeSiteUrl"]
+            check(urls.split() == [site + "/"],
+                  "Tamblo网 hands %s to the default browser (%r)" % (site, urls))
             check(display.viewable(window), "the main window stays as it was")
 
             # A tray host that restarts has forgotten every icon and announces itself with

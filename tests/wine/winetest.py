@@ -6,6 +6,7 @@ Every test is a plain script; it exits non-zero on the first failed check. Whate
 import argparse
 import collections
 import contextlib
+import importlib.util
 import os
 import re
 import shutil
@@ -14,14 +15,78 @@ import subprocess
 import sys
 import time
 
-WINE = "/usr/lib/wine/wine64"
+WINE64 = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
-TITLE = "Zorvik m.tamblo.com"
-WIDTH, HEIGHT = 414, 575
+HERE = os.path.dirname(os.path.abspath(__file__))
+EMULATION_SETUP = os.path.join(HERE, "..", "..", "scripts", "setup-i386-emulation.sh")
+# What CTest takes as "skipped" (SKIP_RETURN_CODE in CMakeLists.txt).
+SKIP_CODE = 77
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import checks  # noqa: E402
 from checks import Failure, check  # noqa: E402,F401  (re-exported to the tests)
+
+
+def load_program_values():
+    """The program's texts and window size, generated from its sources by the build
+    (tests/tools/gen_program_values.py); CTest names the file in ZORVIK_PROGRAM_VALUES."""
+    path = os.environ.get("ZORVIK_PROGRAM_VALUES")
+    if not path or not os.path.isfile(path):
+        sys.exit("ZORVIK_PROGRAM_VALUES does not name the generated program_values.py: "
+                 "run the tests through ctest after building the linux preset")
+    spec = importlib.util.spec_from_file_location("program_values", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+PROGRAM = load_program_values()
+TEXTS = PROGRAM.TEXTS
+TITLE = TEXTS["MainWindowTitle"]
+WIDTH, HEIGHT = PROGRAM.WINDOW_SIZE
+
+
+class Arch:
+    """How Wine runs a build of one architecture. Both use a 64-bit prefix made by wine64. The
+    i686 build needs the 32-bit loader, which runs under qemu-i386 on a kernel without 32-bit
+    code; it finds its own way (WINELOADER would send it to the 64-bit loader). A crash there
+    must not start winedbg, which can hang under emulation."""
+
+    def __init__(self, name):
+        if name not in ("x86_64", "i686"):
+            raise ValueError("unknown architecture %r" % name)
+        self.name = name
+        self.emulated = name == "i686"
+        self.loader = "/usr/lib/wine/wine" if self.emulated else WINE64
+        self.env = {} if self.emulated else {"WINELOADER": WINE64}
+        self.dll_overrides = ["winedbg.exe=d"] if self.emulated else []
+
+    def unavailable(self):
+        """None when this architecture can run here, else the one-line reason why not."""
+        if not self.emulated:
+            return None
+        try:
+            done = subprocess.run(["bash", EMULATION_SETUP, "--check"], capture_output=True,
+                                  text=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            return "i386 emulation check did not answer within 120 s"
+        if done.returncode == 0:
+            return None
+        lines = done.stderr.strip().splitlines()
+        return lines[-1] if lines else "i386 emulation check failed (%d)" % done.returncode
+
+    def skip_if_unavailable(self):
+        """Ends the script with SKIP_CODE, the reason on its own line, when the machine cannot
+        run this architecture; a skip is never reported as a pass."""
+        reason = self.unavailable()
+        if reason:
+            print("SKIPPED: the %s build cannot run on this machine: %s" % (self.name, reason),
+                  flush=True)
+            sys.exit(SKIP_CODE)
+
+
+def merge_dll_overrides(*lists):
+    return ";".join(item for items in lists for item in items if item)
 
 
 # Wine starts and redraws more slowly than a native program: its waits are longer.
@@ -38,7 +103,9 @@ class WineEnv:
     live under `root` (in the build directory); `setup()` makes them, `cleanup()` ends the
     prefix's wineserver."""
 
-    def __init__(self, root):
+    def __init__(self, root, arch):
+        self.arch = arch
+        self.loader = arch.loader
         self.root = os.path.abspath(root)
         self.prefix = os.path.join(self.root, "prefix")
         self.locales = os.path.join(self.root, "locale")
@@ -46,8 +113,10 @@ class WineEnv:
 
     def base_env(self, display=None, chinese=True):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "WINE"))}
-        env.update(WINEPREFIX=self.prefix, WINELOADER=WINE, WINEDEBUG="-all",
-                   LOCPATH=self.locales)
+        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", LOCPATH=self.locales,
+                   **self.arch.env)
+        if self.arch.dll_overrides:
+            env["WINEDLLOVERRIDES"] = merge_dll_overrides(self.arch.dll_overrides)
         env.pop("http_proxy", None)
         env["LANG"] = "zh_CN.UTF-8" if chinese else "C.UTF-8"
         if chinese:
@@ -76,8 +145,12 @@ class WineEnv:
         with Display() as display:
             env = self.base_env(display.name)
             # No Mono or Gecko packages here: keep wineboot from offering to download them.
-            boot_env = dict(env, WINEDLLOVERRIDES="mscoree,mshtml=")
-            subprocess.run([WINE, "wineboot", "-i"], env=boot_env, check=True, timeout=180,
+            # The prefix is made by wine64 for both architectures (a 64-bit prefix also runs
+            # 32-bit programs); with the 32-bit Wine installed it sets up both halves.
+            env["WINELOADER"] = WINE64
+            boot_env = dict(env, WINEDLLOVERRIDES=merge_dll_overrides(
+                ["mscoree,mshtml="], self.arch.dll_overrides))
+            subprocess.run([WINE64, "wineboot", "-i"], env=boot_env, check=True, timeout=180,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Without a window manager Wine must place the X windows itself ("unmanaged"): then
             # the X window is exactly the Windows window, frame included.
@@ -86,7 +159,7 @@ class WineEnv:
             self.wait_idle(env)
 
     def reg_add(self, env, key, name, value):
-        subprocess.run([WINE, "reg", "add", key, "/v", name, "/d", value, "/f"], env=env,
+        subprocess.run([WINE64, "reg", "add", key, "/v", name, "/d", value, "/f"], env=env,
                        check=True, timeout=60, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
 
@@ -201,11 +274,15 @@ class Program:
 
     def __init__(self, wine_env, display, exe, cwd=None, chinese=True, extra_env=None):
         env = wine_env.base_env(display.name, chinese)
-        env.update(extra_env or {})
+        extra_env = dict(extra_env or {})
+        if "WINEDLLOVERRIDES" in extra_env:
+            extra_env["WINEDLLOVERRIDES"] = merge_dll_overrides(
+                wine_env.arch.dll_overrides, [extra_env["WINEDLLOVERRIDES"]])
+        env.update(extra_env)
         self.env = env
         self.wine_env = wine_env
         self.exe = exe
-        self.process = subprocess.Popen([WINE, exe], env=env, cwd=cwd or os.path.dirname(exe),
+        self.process = subprocess.Popen([wine_env.loader, exe], env=env, cwd=cwd or os.path.dirname(exe),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
 
@@ -220,7 +297,7 @@ class Program:
 
     def probe(self, *args):
         """Runs the Windows test helper (probe.c) beside the program; returns (rc, stdout)."""
-        done = subprocess.run([WINE, PROBE, *args], env=self.env, capture_output=True,
+        done = subprocess.run([self.wine_env.loader, PROBE, *args], env=self.env, capture_output=True,
                               timeout=30)
         return done.returncode, done.stdout.decode("utf-8", "replace")
 
@@ -252,34 +329,55 @@ class Case:
 
     def __init__(self, wine_env, exe, artifacts):
         self.wine_env, self.exe, self.artifacts = wine_env, exe, artifacts
+        self.arch = wine_env.arch
+
+
+def arguments(description="", extra=None):
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--arch", default="x86_64", choices=("x86_64", "i686"),
+                        help="architecture of the build under test")
+    parser.add_argument("--state", required=True, help="directory made by wine_env.py setup")
+    if extra:
+        extra(parser)
+    return parser.parse_args()
 
 
 def main(cases):
-    """Runs (name, function(Case)) cases in order; exit code 1 if any failed."""
+    """Runs (name, function(Case)[, architectures]) cases in order; a case that names
+    architectures runs only for those. Exit code 1 if any failed; SKIP_CODE when the machine
+    cannot run the build's architecture."""
     global PROBE
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--state", required=True, help="directory made by wine_env.py setup")
-    parser.add_argument("--exe", required=True, help="zorvik.exe (x86_64 build)")
-    parser.add_argument("--probe", required=True, help="probe.exe (x86_64 build)")
-    parser.add_argument("--artifacts", required=True, help="where screenshots go")
-    parser.add_argument("--only", help="run only the cases whose name contains this")
-    args = parser.parse_args()
+
+    def files(parser):
+        parser.add_argument("--exe", required=True, help="zorvik.exe of that architecture")
+        parser.add_argument("--probe", required=True, help="the helper of that architecture")
+        parser.add_argument("--artifacts", required=True, help="where screenshots go")
+        parser.add_argument("--only", help="run only the cases whose name contains this")
+    args = arguments(extra=files)
+    arch = Arch(args.arch)
+    arch.skip_if_unavailable()
     for path in (args.exe, args.probe):
         if not os.path.isfile(path):
-            sys.exit("missing %s: build the win64 preset (and this test tree) first" % path)
+            sys.exit("missing %s: build the Windows presets (and this test tree) first" % path)
     PROBE = os.path.abspath(args.probe)
-    case_args = Case(WineEnv(args.state), os.path.abspath(args.exe),
+    case_args = Case(WineEnv(args.state, arch), os.path.abspath(args.exe),
                      os.path.abspath(args.artifacts))
+    print("build under test: %s (%s)" % (case_args.exe, arch.name), flush=True)
     failed = []
-    for name, case in cases:
+    for name, case, *only_for in cases:
         if args.only and args.only not in name:
             continue
+        if only_for and arch.name not in only_for[0]:
+            print("== %s: not a case of the %s build" % (name, arch.name), flush=True)
+            continue
         print("== " + name, flush=True)
+        started = time.monotonic()
         try:
             case(case_args)
         except Failure as e:
             print("FAIL:", name, "-", e, flush=True)
             failed.append(name)
+        print("   (%.1f s)" % (time.monotonic() - started), flush=True)
     if failed:
         print("failed cases:", ", ".join(failed))
         sys.exit(1)

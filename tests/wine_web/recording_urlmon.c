@@ -2,8 +2,19 @@
  * program binds for its user-agent call. UrlMkSetSessionOption records what it was called with in
  * "urlmon-call.txt" beside this DLL: one header line (the option, the length, the reserved word,
  * and whether a zero byte follows the text), then the `length` bytes the program passed, exactly.
- * Built with -DWITHOUT_EXPORT it exports no UrlMkSetSessionOption at all, for the failure case. */
+ * Built with -DWITHOUT_EXPORT it exports no UrlMkSetSessionOption at all, for the failure case.
+ * Built with -DWRONG_CALLING_CONVENTION (i686) the export is cdecl: it records the call as usual
+ * but returns without removing its four arguments, so the caller's stack is 16 bytes off
+ * afterwards. */
+/* Lean: windows.h would otherwise bring urlmon.h, whose declaration fixes the convention. */
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#ifdef WRONG_CALLING_CONVENTION
+#define EXPORT_CONVENTION __cdecl
+#else
+#define EXPORT_CONVENTION WINAPI
+#endif
 
 static HMODULE self;
 
@@ -20,7 +31,7 @@ static void recordPath(char* path, DWORD size) {
   lstrcpynA(path + length, "urlmon-call.txt", (int)(size - length));
 }
 
-__declspec(dllexport) HRESULT WINAPI
+__declspec(dllexport) HRESULT EXPORT_CONVENTION
     UrlMkSetSessionOption(DWORD option, LPVOID buffer, DWORD length, DWORD reserved) {
   char path[MAX_PATH];
   char header[160];

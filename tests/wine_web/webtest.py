@@ -1,8 +1,8 @@
 """Shared pieces of the web-view Wine tests: the 127.0.0.1 server that stands in for the web (the
 program reaches it through http_proxy), the expected user agent, and the helper probe. Built on
 the harness of tests/wine (winetest.py), which this folder only imports: its main() runs the
-cases, with this folder's web_probe.exe as the probe. The home site comes from the environment
-(ZORVIK_HOME_SITE, set by CTest from the build's setting)."""
+cases, with this folder's web_probe.exe as the probe. Expected values (home site, user agent)
+are the program's own, generated from its sources by the build (winetest.TEXTS)."""
 import http.server
 import os
 import subprocess
@@ -12,9 +12,7 @@ import threading
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
 import winetest  # noqa: E402
 
-MOBILE_USER_AGENT = (b"Mozilla/5.0 (Linux; U; Android 2.2; en-us; Nexus One Build/FRF91) "
-                     b"AppleWebKit/533.1 (KHTML, like Gecko) Version/4.0 Mobile Safari/533.1")
-assert len(MOBILE_USER_AGENT) == 135
+MOBILE_USER_AGENT = winetest.TEXTS["MobileUserAgent"].encode("ascii")
 
 
 class ProxyLog:
@@ -72,8 +70,8 @@ def probe_values(program, *args):
     return code, values
 
 
-HOME_SITE = os.environ.get("ZORVIK_HOME_SITE", "m.tamblo.com")
-TITLE = "Zorvik " + HOME_SITE
+HOME_SITE = winetest.TEXTS["HomeSite"]
+TITLE = winetest.TITLE
 
 
 def close_with_escape(display):

@@ -1,0 +1,49 @@
+# The Windows builds the Wine suites (tests/wine, tests/wine_web) run, one per architecture, and
+# what each needs. Included by both folders so they agree:
+#   x86_64  the win64 preset, run natively by wine64: the fast everyday target;
+#   i686    the win32 preset, the release users get, run by 32-bit Wine under qemu-i386
+#           (scripts/setup-i386-emulation.sh); its tests report a skip when the machine refuses.
+# For each ARCH: zorvik_wine_exe_ARCH, zorvik_wine_cc_ARCH (mingw gcc for the helpers, empty when
+# missing), zorvik_wine_prefix_ARCH (test-name part: "" keeps the x86_64 names, "i686_"),
+# zorvik_wine_state_ARCH (the shared prefix of one run), zorvik_wine_fixture_ARCH.
+set(ZORVIK_WIN64_EXE "${CMAKE_SOURCE_DIR}/build/win64/zorvik.exe"
+    CACHE FILEPATH "zorvik.exe of the win64 preset, run by the Wine tests")
+set(ZORVIK_WIN32_EXE "${CMAKE_SOURCE_DIR}/build/win32/zorvik.exe"
+    CACHE FILEPATH "zorvik.exe of the win32 preset, the release, run by the Wine tests under emulation")
+find_program(ZORVIK_MINGW64_CC x86_64-w64-mingw32-gcc)
+find_program(ZORVIK_MINGW32_CC i686-w64-mingw32-gcc)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(zorvik_wine_arches x86_64 i686)
+set(zorvik_wine_exe_x86_64 ${ZORVIK_WIN64_EXE})
+set(zorvik_wine_exe_i686 ${ZORVIK_WIN32_EXE})
+set(zorvik_wine_cc_x86_64 ${ZORVIK_MINGW64_CC})
+set(zorvik_wine_cc_i686 ${ZORVIK_MINGW32_CC})
+set(zorvik_wine_prefix_x86_64 "")
+set(zorvik_wine_prefix_i686 "i686_")
+set(zorvik_wine_state_x86_64 ${CMAKE_BINARY_DIR}/tests/wine/wine-state)
+set(zorvik_wine_state_i686 ${CMAKE_BINARY_DIR}/tests/wine/wine-state-i686)
+set(zorvik_wine_fixture_x86_64 wine_env)
+set(zorvik_wine_fixture_i686 wine_i686_env)
+# An i686 test that finds no working emulation exits with this code, which CTest shows as skipped.
+set(zorvik_wine_skip_code 77)
+
+# The program's texts and window size as a Python module for the tests' expected values, made
+# from the same sources the program is compiled from.
+set(zorvik_program_values ${CMAKE_BINARY_DIR}/tests/program_values.py)
+if(NOT TARGET zorvik_program_values)
+  add_custom_command(
+    OUTPUT ${zorvik_program_values}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/gen_program_values.py
+            ${CMAKE_SOURCE_DIR}/src/app/texts.def ${CMAKE_SOURCE_DIR}/src/ui/window_definition.h
+            ${ZORVIK_HOME_SITE} ${zorvik_program_values}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/gen_program_values.py
+            ${CMAKE_SOURCE_DIR}/src/app/texts.def ${CMAKE_SOURCE_DIR}/src/ui/window_definition.h
+    COMMENT "Writing the program's values for the tests"
+    VERBATIM)
+  add_custom_target(zorvik_program_values ALL DEPENDS ${zorvik_program_values})
+endif()
+
+# What every Wine test gets in its environment: the generated values and no __pycache__ in the
+# source tree from the scripts importing each other.
+set(zorvik_wine_test_env PYTHONDONTWRITEBYTECODE=1 ZORVIK_PROGRAM_VALUES=${zorvik_program_values})
