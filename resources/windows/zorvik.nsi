@@ -47,6 +47,13 @@ LangString ProgramSection ${LANG_ENGLISH} "Zorvik and its Start-menu shortcut"
 LangString StartupSection ${LANG_SIMPCHINESE} "开机时启动 Zorvik"
 LangString StartupSection ${LANG_ENGLISH} "Start Zorvik with Windows"
 
+Function .onInit
+  ; $PROGRAMFILES is read from the registry as it is stored. Where ProgramFilesDir is kept as an
+  ; unexpanded "%SystemDrive%\..." (Wine's 64-bit prefixes do so for 32-bit programs), expand it,
+  ; or the files would go to a folder literally named "%SystemDrive%".
+  ExpandEnvStrings $INSTDIR $INSTDIR
+FunctionEnd
+
 Section "!$(ProgramSection)" SectionProgram
   SectionIn RO
   ; Shortcuts for every user, as the program folder is shared by all.
