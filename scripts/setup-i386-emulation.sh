@@ -18,7 +18,8 @@ readonly registration=':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00
 readonly packages=(wine32:i386 wine32-preloader:i386 qemu-user-static)
 
 fail() {
-  echo "i386 emulation unavailable: $*" >&2
+  # One line, whatever the failing command printed.
+  echo "i386 emulation unavailable: ${*%%$'\n'*}" >&2
   exit 1
 }
 
@@ -30,23 +31,37 @@ registered() {
   [ -f "$binfmt_dir/qemu-i386" ] && head -n 1 "$binfmt_dir/qemu-i386" | grep -qx enabled
 }
 
-# The real proof: the 32-bit Wine loader (an i386 ELF program) starts and answers.
-verify() {
+# Prints why 32-bit Wine cannot run, or "works: ..." when it can. The real proof: the 32-bit Wine
+# loader (an i386 ELF program) starts and answers.
+diagnose() {
   for package in "${packages[@]}"; do
-    installed "$package" || fail "package $package is not installed (run scripts/setup-i386-emulation.sh as root)"
+    installed "$package" || {
+      echo "package $package is not installed (run scripts/setup-i386-emulation.sh as root)"
+      return 1
+    }
   done
-  [ -f "$binfmt_dir/status" ] || fail "binfmt_misc is not mounted at $binfmt_dir"
-  grep -qx enabled "$binfmt_dir/status" || fail "binfmt_misc is disabled on this machine"
-  registered || fail "no enabled qemu-i386 handler in $binfmt_dir"
+  [ -f "$binfmt_dir/status" ] || { echo "binfmt_misc is not mounted at $binfmt_dir"; return 1; }
+  grep -qx enabled "$binfmt_dir/status" || { echo "binfmt_misc is disabled"; return 1; }
+  registered || { echo "no enabled qemu-i386 handler in $binfmt_dir"; return 1; }
   local out
-  out=$(WINEDEBUG=-all timeout 60 "$wine32" --version 2>&1) ||
-    fail "the 32-bit Wine loader did not run under qemu-i386: $(echo "$out" | tail -n 1)"
-  echo "i386 emulation works: $out via qemu-i386"
+  if ! out=$(WINEDEBUG=-all timeout 60 "$wine32" --version 2>&1); then
+    echo "the 32-bit Wine loader did not run under qemu-i386: $(echo "$out" | tail -n 1)"
+    return 1
+  fi
+  echo "works: $out via qemu-i386"
+}
+
+verify() {
+  local result
+  result=$(diagnose) || fail "$result"
+  echo "i386 emulation $result"
 }
 
 [ "${1:-}" = --check ] && verify && exit 0
+# Already working: nothing to change, and no need to be root.
+diagnose >/dev/null && verify && exit 0
 
-[ "$(id -u)" -eq 0 ] || fail "setting it up needs root (running as uid $(id -u))"
+[ "$(id -u)" -eq 0 ] || fail "$(diagnose); setting it up needs root (running as uid $(id -u))"
 
 missing=()
 for package in "${packages[@]}"; do

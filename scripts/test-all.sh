@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the three presets and the release artifacts, and runs every test
-# (unit, fuzz, Linux under Xvfb, Windows under Wine, the packages). Run as root on Debian 12 from
+# (unit, fuzz, Linux under Xvfb, Windows under Wine: the x86_64 build, and the i686 release under
+# qemu-i386 emulation, set up by install-deps.sh; the packages). Run as root on Debian 12 from
 # anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,4 +15,13 @@ done
 # The release artifacts (Debian package, portable zip, installer) that the package tests check.
 bash scripts/package.sh dist
 
-ctest --preset linux
+status=0
+ctest --preset linux || status=$?
+
+# CTest lists skipped tests without their output: say here, on its own line, why the Wine tests of
+# the i686 release (and of the installer) did not run when the machine refuses to emulate 32-bit
+# code.
+if ! reason=$(bash scripts/setup-i386-emulation.sh --check 2>&1 >/dev/null); then
+  echo "SKIPPED: the i686 release's Wine tests (32-bit Wine under qemu-i386): $reason"
+fi
+exit "$status"

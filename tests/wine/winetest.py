@@ -1,5 +1,8 @@
-"""Shared harness of the Wine tests: a private Wine prefix and locale made once per test run, an
-Xvfb display per test case, the program started under Wine, and X11 tools to look at it.
+"""Shared harness of the Wine tests: a private Wine prefix and locale made once per test run and
+architecture, an Xvfb display per test case, the program started under Wine (the x86_64 build
+natively, the i686 release with 32-bit Wine under qemu-i386), and X11 tools to look at it. The
+same cases run against both builds (--arch); expected values come from the build's
+program_values.py.
 
 Every test is a plain script; it exits non-zero on the first failed check. Whatever a test starts
 (Xvfb, Wine processes) is ended in `finally` blocks, also when a check fails."""
@@ -13,6 +16,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 WINE64 = "/usr/lib/wine/wine64"
@@ -146,10 +150,10 @@ class WineEnv:
             env = self.base_env(display.name)
             # No Mono or Gecko packages here: keep wineboot from offering to download them.
             # The prefix is made by wine64 for both architectures (a 64-bit prefix also runs
-            # 32-bit programs); with the 32-bit Wine installed it sets up both halves.
+            # 32-bit programs). With the 32-bit Wine installed it sets up both halves, the 32-bit
+            # one under emulation, so no crash there may start the debugger.
             env["WINELOADER"] = WINE64
-            boot_env = dict(env, WINEDLLOVERRIDES=merge_dll_overrides(
-                ["mscoree,mshtml="], self.arch.dll_overrides))
+            boot_env = dict(env, WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
             subprocess.run([WINE64, "wineboot", "-i"], env=boot_env, check=True, timeout=180,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Without a window manager Wine must place the X windows itself ("unmanaged"): then
@@ -189,7 +193,11 @@ class Display:
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"],
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
+             # Without it the server resets whenever its last client leaves, and refuses
+             # connections meanwhile: a tool that has just looked (xdotool) could make the next
+             # client (trayer, Wine) fail to open the display.
+             "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
@@ -392,13 +400,26 @@ class TrayHost:
         self.process = None
 
     def __enter__(self):
+        # trayer's own messages are kept so that a panel that never comes can say why.
+        self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
             ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
              "--height", "24", "--expand", "false"],
-            env=dict(os.environ, DISPLAY=self.display.name), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        self.panel = wait_for(lambda: self.display.search(name="panel", only_visible=False),
-                              "trayer's panel")[0]
+            env=dict(os.environ, DISPLAY=self.display.name), stdout=self.log,
+            stderr=subprocess.STDOUT)
+        try:
+            self.panel = wait_for(
+                lambda: self.display.search(name="panel", only_visible=False)
+                or self.process.poll() is not None, "trayer's panel")
+            if self.process.poll() is not None:
+                raise Failure("trayer ended with %s before showing its panel" %
+                              self.process.returncode)
+            self.panel = self.panel[0]
+        except Failure as e:
+            self.log.seek(0)
+            said = self.log.read().decode("utf-8", "replace").strip().splitlines()[-3:]
+            self.__exit__()
+            raise Failure("%s; trayer said: %s" % (e, " | ".join(said) or "nothing"))
         return self
 
     def __exit__(self, *exc):
@@ -408,6 +429,7 @@ class TrayHost:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.log.close()
 
     def icons(self):
         """Screen rectangles (x, y, width, height) of the icons docked in the panel."""
