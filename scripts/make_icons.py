@@ -2,12 +2,15 @@
 """Draws Zorvik's 64x64 icon (a smiling face on an orange rounded square) and writes it as
    resources/default_icon.ico      the application icon resource DEFAULT_ICON
    resources/tray_icon_image.inc   the tray image's ICO bytes as a C initializer
-Both hold one 64x64, 24-bit image. The tray copy keeps its directory entry's colour count 0,
+   resources/icons/zorvik-N.png    the Linux desktop icon at N = 16, 32, 48, 64 pixels
+   resources/icons/zorvik.svg      the same drawing as a scalable icon
+The two ICO copies hold one 64x64, 24-bit image. The tray copy keeps its directory entry's colour count 0,
 planes 0 and bit count 8, which the tray code's decoder never reads. Run it after changing the
 drawing; the outputs are committed."""
 import math
 import os
 import struct
+import zlib
 
 SIZE = 64
 
@@ -59,6 +62,51 @@ def ico(entry_planes, entry_bits):
     return head + entry + img
 
 
+def png(size):
+    """RGBA PNG of the drawing at size x size. 64 samples each pixel's centre, as the ICO does;
+    smaller sizes average 4x4 samples per pixel so edges are smooth."""
+    n = 1 if size == SIZE else 4
+    raw = bytearray()
+    for row in range(size):
+        raw.append(0)  # filter: none
+        for col in range(size):
+            acc = [0, 0, 0, 0]
+            for sy in range(n):
+                for sx in range(n):
+                    x = (col + (sx + 0.5) / n) * SIZE / size - 0.5
+                    y = (row + (sy + 0.5) / n) * SIZE / size - 0.5
+                    (r, g, b), opaque = pixel(x, y)
+                    if opaque:
+                        acc[0] += r
+                        acc[1] += g
+                        acc[2] += b
+                        acc[3] += 1
+            k = acc[3]
+            raw += bytes((acc[0] // k, acc[1] // k, acc[2] // k, 255 * k // (n * n)) if k else
+                         (0, 0, 0, 0))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+# The drawing of pixel() in continuous coordinates (pixel i covers i..i+1, centre 32).
+SVG = """<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+  <rect width="64" height="64" rx="12" fill="#f07020"/>
+  <circle cx="32" cy="32" r="24.5" fill="#78320a"/>
+  <circle cx="32" cy="32" r="21.5" fill="#ffd640"/>
+  <circle cx="24" cy="26" r="3.2" fill="#3c1e0a"/>
+  <circle cx="40" cy="26" r="3.2" fill="#3c1e0a"/>
+  <path d="M 19.35 36 A 13 13 0 0 0 44.65 36" fill="none" stroke="#3c1e0a" stroke-width="3"/>
+</svg>
+"""
+
+
 def main():
     import sys
     if len(sys.argv) == 3 and sys.argv[1] == "--ico-out":  # the tray image alone, e.g. as a fuzz seed
@@ -68,6 +116,13 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
     with open(os.path.join(root, "default_icon.ico"), "wb") as f:
         f.write(ico(1, 24))
+    icons = os.path.join(root, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in (16, 32, 48, 64):
+        with open(os.path.join(icons, "zorvik-%d.png" % size), "wb") as f:
+            f.write(png(size))
+    with open(os.path.join(icons, "zorvik.svg"), "w") as f:
+        f.write(SVG)
     tray = ico(0, 8)
     assert len(tray) == 12862, len(tray)
     with open(os.path.join(root, "tray_icon_image.inc"), "w") as f:

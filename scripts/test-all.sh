@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the three presets and runs every test (unit, fuzz, Linux under
-# Xvfb, Windows under Wine: the x86_64 build, and the i686 release under qemu-i386 emulation, set
-# up by install-deps.sh), then the unit and Linux tests again on the sanitizer build (linux-asan).
-# Run as root on Debian 12 from anywhere.
+# Installs what is needed, builds the three presets and the release artifacts, and runs every test
+# (unit, fuzz, Linux under Xvfb, Windows under Wine: the x86_64 build, and the i686 release under
+# qemu-i386 emulation, set up by install-deps.sh; the packages), then the unit and Linux tests
+# again on the sanitizer build (linux-asan). Run as root on Debian 12 from anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,12 +12,16 @@ for preset in win64 win32 linux; do
   cmake --build --preset "$preset"
 done
 
+# The release artifacts (Debian package, portable zip, installer) that the package tests check.
+bash scripts/package.sh dist
+
 status=0
 ctest --preset linux || status=$?
 bash scripts/test-asan.sh || status=$?
 
 # CTest lists skipped tests without their output: say here, on its own line, why the Wine tests of
-# the i686 release did not run when the machine refuses to emulate 32-bit code.
+# the i686 release (and of the installer) did not run when the machine refuses to emulate 32-bit
+# code.
 if ! reason=$(bash scripts/setup-i386-emulation.sh --check 2>&1 >/dev/null); then
   echo "SKIPPED: the i686 release's Wine tests (32-bit Wine under qemu-i386): $reason"
 fi

@@ -2,9 +2,12 @@
 """Checks the Windows release artifact (build/win32/zorvik.exe, i686) without running it:
   - objdump says PE32 for i386, a GUI program;
   - it imports system DLLs only (no libstdc++/libgcc/winpthread DLL to ship beside it);
+  - it is stripped: no symbol table and no debug section; a debug link names the separate debug
+    file, which exists beside it;
   - its resources are exactly the icon DEFAULT_ICON (one 64x64 24-bit image) and the version
     block (1.0.0.0, Zorvik, Zorvik电脑客户端, Tamblo网, translation 0x0804/936), with no manifest.
 Usage: check_win32_artifact.py EXE [OBJDUMP]"""
+import os
 import struct
 import subprocess
 import sys
@@ -131,8 +134,28 @@ def main():
     foreign = [d for d in dlls if d.lower() not in SYSTEM_DLLS]
     check(not foreign, "imports only system DLLs (others: %s)" % (", ".join(foreign) or "none"))
 
+    sections = subprocess.run([objdump, "-h", exe], capture_output=True, text=True,
+                              check=True).stdout
+    names = [line.split()[1] for line in sections.splitlines()
+             if line.strip() and line.split()[0].isdigit()]
+    flags = subprocess.run([objdump, "-f", exe], capture_output=True, text=True,
+                           check=True).stdout
+    flag_names = [line for line in flags.splitlines() if "EXEC_P" in line]
+    check("HAS_SYMS" not in flags, "no symbol table (objdump -f: %s)" % ", ".join(flag_names))
+    debug = [n for n in names if n.startswith(".debug") or n.startswith(".zdebug")]
+    check(not debug, "no debug sections (found: %s)" % (", ".join(debug) or "none"))
+    check(".gnu_debuglink" in names, "a debug link section names the separate debug file")
     with open(exe, "rb") as f:
         pe = Pe(f.read())
+    dump = subprocess.run([objdump, "-s", "-j", ".gnu_debuglink", exe], capture_output=True,
+                          text=True).stdout
+    # Contents lines: " ADDRESS " then 35 columns of hex (four groups of four bytes), then text.
+    rows = [line.split(" ", 2)[2] for line in dump.splitlines() if line.startswith(" ")]
+    link = bytes.fromhex("".join(row[:35].replace(" ", "") for row in rows))
+    if link:
+        debug_file = link.split(b"\0", 1)[0].decode()
+        beside = os.path.join(os.path.dirname(os.path.abspath(exe)), debug_file)
+        check(os.path.isfile(beside), "debug file %s beside the executable" % debug_file)
     check(pe.machine == 0x14C, "machine i386")
     resources = pe.resources()
     types = sorted({t for t, _ in resources})

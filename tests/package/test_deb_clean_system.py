@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""The Debian package on a clean Debian 12: a fresh minimal system made with debootstrap from
+Debian's own archive, in a chroot (nothing of this machine's packages inside):
+  - `apt-get install ./zorvik_….deb` there fetches and installs its dependencies from Debian;
+  - `zorvik`, found on that system's PATH, shows its window titled "Zorvik " + the home site on
+    this machine's Xvfb (the X socket is shared into the chroot), and the page it loads comes from
+    the test's 127.0.0.1 server (screenshot in the artifacts folder);
+  - `apt-get remove zorvik` there leaves none of its files.
+The chroot, its mounts and everything in it are removed at the end, also when a check fails.
+Usage: test_deb_clean_system.py DEB HOME_SITE ARTIFACTS_DIR"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
+from harness import Failure, Session, Window, check, expect  # noqa: E402
+
+MIRROR = "http://deb.debian.org/debian"
+PAGE_COLOUR = (40, 200, 120)
+PAGE = ("<!DOCTYPE html><html><body style='margin:0;background:rgb(40,200,120);color:#000;"
+        "font:20px sans-serif'><p>page served to zorvik on a clean Debian</p></body></html>")
+MOUNTS = ["proc", "sys", "dev", "dev/pts", "dev/shm", "tmp/.X11-unix"]
+
+
+def sh(argv, timeout=900, ok_codes=(0,)):
+    result = subprocess.run(argv, capture_output=True, text=True, timeout=timeout,
+                            env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+    if result.returncode not in ok_codes:
+        raise Failure(f"{' '.join(argv)} exited {result.returncode}:\n"
+                      f"{(result.stdout + result.stderr).strip()[-3000:]}")
+    return result.stdout
+
+
+def mounted_under(root):
+    with open("/proc/mounts") as f:
+        return [line.split()[1] for line in f if line.split()[1].startswith(root + "/")]
+
+
+def unmount_all(root):
+    for path in sorted(mounted_under(root), key=len, reverse=True):
+        subprocess.run(["umount", "-l", path], capture_output=True)
+
+
+def main(args):
+    if len(args) != 3:
+        sys.exit(__doc__)
+    deb, home_site, artifacts = os.path.abspath(args[0]), args[1], args[2]
+    check(os.path.isfile(deb), f"{deb} exists (scripts/package.sh makes it)")
+    title = "Zorvik " + home_site
+    root = tempfile.mkdtemp(prefix="zorvik-clean-debian-", dir="/var/tmp")
+    try:
+        sh(["debootstrap", "--variant=minbase", "bookworm", root, MIRROR])
+        check(os.path.isfile(os.path.join(root, "etc/debian_version")),
+              "debootstrap made a minimal Debian 12 from " + MIRROR)
+        subprocess.run(["mount", "-t", "proc", "proc", root + "/proc"], check=True)
+        subprocess.run(["mount", "-t", "sysfs", "sys", root + "/sys"], check=True)
+        subprocess.run(["mount", "--bind", "/dev", root + "/dev"], check=True)
+        subprocess.run(["mount", "--bind", "/dev/pts", root + "/dev/pts"], check=True)
+        subprocess.run(["mount", "-t", "tmpfs", "shm", root + "/dev/shm"], check=True)
+        os.makedirs(root + "/tmp/.X11-unix", exist_ok=True)
+        subprocess.run(["mount", "--bind", "/tmp/.X11-unix", root + "/tmp/.X11-unix"],
+                       check=True)
+        before = set(sh(["chroot", root, "dpkg-query", "-W", "-f=${Package}\n"]).split())
+        check("libwebkit2gtk-4.1-0" not in before and "zorvik" not in before,
+              f"the new system has {len(before)} packages, WebKit and zorvik not among them")
+
+        shutil.copy(deb, os.path.join(root, "tmp"))
+        inside = "/tmp/" + os.path.basename(deb)
+        sh(["chroot", root, "apt-get", "update", "-q"])
+        sh(["chroot", root, "apt-get", "install", "-y", "-q", inside])
+        after = set(sh(["chroot", root, "dpkg-query", "-W", "-f=${Package}\n"]).split())
+        depends = {d.split()[0] for d in sh(["dpkg-deb", "-f", deb, "Depends"]).strip()
+                   .split(", ") if d}
+        check("zorvik" in after, "apt-get install ./" + os.path.basename(deb) + " installed it")
+        check(depends <= after, "with its dependencies: " + ", ".join(sorted(depends)))
+        print(f"apt added {len(after - before)} packages from Debian", flush=True)
+        check(sh(["chroot", root, "sh", "-c", "command -v zorvik"]).strip() == "/usr/bin/zorvik",
+              "zorvik is on that system's PATH")
+
+        with Session("/usr/bin/zorvik", artifacts=artifacts, window_manager=True,
+                     page=PAGE) as session:
+            env = ["env", "-i", "PATH=/usr/bin:/bin", "HOME=/root", "XDG_RUNTIME_DIR=/tmp",
+                   f"DISPLAY={session.display}", "NO_AT_BRIDGE=1", "GDK_BACKEND=x11",
+                   "WEBKIT_DISABLE_COMPOSITING_MODE=1",
+                   f"http_proxy=http://127.0.0.1:{session.proxy.server_address[1]}"]
+            program = session.spawn(["chroot", root] + env + ["zorvik"], log="zorvik")
+
+            def shown():
+                if program.poll() is not None:
+                    raise Failure(f"zorvik ended early with {program.returncode}")
+                for wid in session.x("xdotool", "search", "--name",
+                                     "^" + re.escape(title) + "$", check=False).split():
+                    if Window(session, wid).viewable():
+                        return wid
+                return None
+
+            wid = expect(shown, f'zorvik from the clean system shows its window "{title}"',
+                         timeout=60)
+            window = Window(session, wid)
+            check(window.title() == title, f"_NET_WM_NAME is {window.title()!r}")
+            x, y, _, _ = window.outer_rect()
+            expect(lambda: session.pixels().pixel(x + 200, y + 300) == PAGE_COLOUR,
+                   "the page from the 127.0.0.1 server is painted in it", timeout=30)
+            path, _ = session.screenshot("deb-clean-debian-zorvik")
+            print("screenshot:", path, flush=True)
+            session.stop(program)
+
+        files = [line.split(None, 5)[5].lstrip(".") for line in
+                 sh(["dpkg-deb", "-c", deb]).splitlines() if not line.startswith("d")]
+        sh(["chroot", root, "apt-get", "remove", "-y", "-q", "zorvik"])
+        left = [p for p in files if os.path.lexists(root + p)]
+        check(not left, "apt-get remove left none of its %d files (left: %s)"
+              % (len(files), ", ".join(left) or "none"))
+    finally:
+        unmount_all(root)
+        if mounted_under(root):
+            print("FAILED: could not unmount", mounted_under(root), "- leaving", root, flush=True)
+            sys.exit(1)
+        shutil.rmtree(root, ignore_errors=True)
+    check(not os.path.exists(root), "the clean system is removed again")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1:])
+    except Failure as failure:
+        print("FAILED:", failure, flush=True)
+        sys.exit(1)
+    print("passed", flush=True)

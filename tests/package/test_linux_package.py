@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""What the Linux build installs and the Debian package made of it, checked with Debian's tools:
+  - `cmake --install` of the build puts exactly the program, the desktop entry, the hicolor icons
+    (16, 32, 48, 64, scalable) and the AppStream description in place, nothing else;
+  - desktop-file-validate accepts the entry and appstreamcli (offline) the description;
+  - the package holds that install plus copyright, changelog and manual page, and its binary is
+    stripped;
+  - its Depends names the package of every library the binary links (dpkg-shlibdeps' work) and
+    every dependency is one of those, so no dependency is typed by hand;
+  - lintian reports no error and no warning.
+Usage: test_linux_package.py BUILD_DIR DEB VERSION HOME_SITE"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from checks import Failure, check  # noqa: E402
+
+APPSTREAM_ID = "com.tamblo.zorvik"
+INSTALLED = ["bin/zorvik", "share/applications/zorvik.desktop",
+             "share/icons/hicolor/16x16/apps/zorvik.png",
+             "share/icons/hicolor/32x32/apps/zorvik.png",
+             "share/icons/hicolor/48x48/apps/zorvik.png",
+             "share/icons/hicolor/64x64/apps/zorvik.png",
+             "share/icons/hicolor/scalable/apps/zorvik.svg",
+             f"share/metainfo/{APPSTREAM_ID}.metainfo.xml"]
+DEBIAN_ONLY = ["share/doc/zorvik/copyright", "share/doc/zorvik/changelog.gz",
+               "share/man/man1/zorvik.1.gz"]
+
+
+def run(*argv, ok_codes=(0,), stdout_only=False):
+    result = subprocess.run(argv, capture_output=True, text=True)
+    if result.returncode not in ok_codes:
+        raise Failure(f"{' '.join(argv)} exited {result.returncode}: "
+                      f"{(result.stdout + result.stderr).strip()[-2000:]}")
+    return result.stdout if stdout_only else result.stdout + result.stderr
+
+
+def files_under(root):
+    found = []
+    for folder, _, names in os.walk(root):
+        found += [os.path.relpath(os.path.join(folder, n), root) for n in names]
+    return sorted(found)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is a PNG")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def check_install(build, home_site, version):
+    with tempfile.TemporaryDirectory(prefix="zorvik-install-") as prefix:
+        run("cmake", "--install", build, "--prefix", prefix)
+        check(files_under(prefix) == sorted(INSTALLED),
+              "cmake --install puts exactly: " + ", ".join(INSTALLED))
+        for size in (16, 32, 48, 64):
+            path = os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/zorvik.png")
+            check(png_size(path) == (size, size), f"the {size}x{size} icon is {size}x{size}")
+        desktop = os.path.join(prefix, "share/applications/zorvik.desktop")
+        out = run("desktop-file-validate", desktop).strip()
+        check(out == "", "desktop-file-validate: no error, no warning")
+        with open(desktop, encoding="utf-8") as f:
+            entry = dict(line.strip().split("=", 1) for line in f if "=" in line)
+        check(entry.get("Exec") == "zorvik" and entry.get("Icon") == "zorvik",
+              "the entry runs zorvik from PATH with the icon named zorvik")
+        metainfo = os.path.join(prefix, f"share/metainfo/{APPSTREAM_ID}.metainfo.xml")
+        out = run("appstreamcli", "validate", "--no-net", "--explain", metainfo)
+        print(out.strip())
+        check("Validation was successful" in out and not re.search(r"^[EW]:", out, re.M),
+              "appstreamcli validate --no-net: no error, no warning")
+        with open(metainfo, encoding="utf-8") as f:
+            text = f.read()
+        check(f'version="{version}"' in text and f"Desktop client for {home_site}" in text,
+              f"the description carries version {version} and the site {home_site}")
+
+
+def check_package(deb, version, home_site):
+    name = os.path.basename(deb)
+    check(name == f"zorvik_{version}_amd64.deb", f"package file named {name}")
+    fields = {}
+    for line in run("dpkg-deb", "-f", deb).splitlines():
+        if line[:1] not in (" ", ""):
+            key, _, value = line.partition(":")
+            fields[key] = value.strip()
+    print("Depends:", fields.get("Depends"))
+    check(fields.get("Version") == version, f"Version {version}")
+    check(fields.get("Section") == "web" and fields.get("Priority") == "optional",
+          "section web, priority optional")
+    check(re.fullmatch(r".+ <[^@\s]+@[^@\s]+>", fields.get("Maintainer", "")) is not None,
+          f"maintainer with an address: {fields.get('Maintainer')}")
+    check(home_site in fields.get("Description", ""), "the description names the site")
+
+    with tempfile.TemporaryDirectory(prefix="zorvik-deb-") as tree:
+        run("dpkg-deb", "-x", deb, tree)
+        usr = os.path.join(tree, "usr")
+        check(files_under(usr) == sorted(INSTALLED + DEBIAN_ONLY),
+              "the package holds the install plus copyright, changelog and manual page")
+        binary = os.path.join(usr, "bin/zorvik")
+        sections = run("objdump", "-h", binary)
+        check(".debug_info" not in sections and ".symtab" not in run("readelf", "-S", binary),
+              "the packaged binary is stripped")
+
+        # Every library the binary needs, by the package that ships it on this system ...
+        needed = re.findall(r"NEEDED\s+(\S+)", run("objdump", "-p", binary))
+        ldd = run("ldd", binary)
+        owners = set()
+        for library in needed:
+            match = re.search(r"^\s*" + re.escape(library) + r" => (\S+)", ldd, re.M)
+            check(match is not None, f"{library} resolves on this system")
+            path = os.path.realpath(match.group(1))
+            owner = run("dpkg-query", "-S", path, ok_codes=(0, 1), stdout_only=True)
+            if not owner:  # merged /usr: dpkg may know the /lib spelling only
+                owner = run("dpkg-query", "-S", path.replace("/usr/lib/", "/lib/", 1),
+                            stdout_only=True)
+            owner = owner.split(":")[0]
+            owners.add(owner)
+        depends = {d.split()[0] for d in fields.get("Depends", "").split(", ") if d}
+        check(owners <= depends, "Depends names the package of every linked library: "
+              + ", ".join(sorted(owners)))
+        check(depends <= owners, "Depends names nothing else (extra: %s)"
+              % (", ".join(sorted(depends - owners)) or "none"))
+
+    out = run("lintian", "--display-info", "--pedantic", deb, ok_codes=(0, 1, 2))
+    print("lintian:\n" + out.strip())
+    tags = [line for line in out.splitlines() if re.match(r"^[EW]: ", line)]
+    check(not tags, "lintian: no error and no warning (%s)" % ("; ".join(tags) or "none"))
+
+
+def main(args):
+    if len(args) != 4:
+        sys.exit(__doc__)
+    build, deb, version, home_site = args
+    check(os.path.isfile(deb), f"{deb} exists (scripts/package.sh makes it)")
+    check_install(build, home_site, version)
+    check_package(deb, version, home_site)
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1:])
+    except Failure as failure:
+        print("FAILED:", failure, flush=True)
+        sys.exit(1)
+    print("passed", flush=True)
