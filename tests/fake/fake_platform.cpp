@@ -25,9 +25,17 @@ std::string rowsText(const std::vector<MenuRow>& rows) {
 
 namespace {
 std::string str(std::int64_t value) { return std::to_string(value); }
+constexpr std::uintptr_t HandlesPerKind = 0x100;
+// Kind k's handles: firstHandleOf(k) up to, not including, endOfHandles(k).
+std::uintptr_t firstHandleOf(std::size_t kind) { return (kind + 1) * HandlesPerKind + 1; }
+std::uintptr_t endOfHandles(std::size_t kind) { return (kind + 2) * HandlesPerKind; }
 }  // namespace
 
-FakePlatform::FakePlatform() : platform_{*this, *this, *this, *this, *this, *this, *this, *this} {}
+FakePlatform::FakePlatform() : platform_{*this, *this, *this, *this, *this, *this, *this, *this} {
+  for (std::size_t kind = 0; kind < nextHandles_.size(); ++kind) {
+    nextHandles_[kind] = firstHandleOf(kind);
+  }
+}
 
 FakePlatform::~FakePlatform() {
   for (void* block : heapBlocks) std::free(block);
@@ -38,6 +46,23 @@ WindowHandle FakePlatform::mainWindow() const {
     if (window.parent == 0 && window.className == "ZorvikMainWindow") return handle;
   }
   return 0;
+}
+
+std::uintptr_t FakePlatform::newHandle(HandleKind kind) {
+  const std::size_t index = static_cast<std::size_t>(kind);
+  std::uintptr_t& next = nextHandles_[index];
+  if (next >= endOfHandles(index)) {
+    throw std::logic_error("the fake ran out of handles of one kind");
+  }
+  return next++;
+}
+
+void FakePlatform::setNextHandleForTest(HandleKind kind, std::uintptr_t handle) {
+  const std::size_t index = static_cast<std::size_t>(kind);
+  if (handle < firstHandleOf(index) || handle >= endOfHandles(index)) {
+    throw std::logic_error("a handle outside its kind's range: " + hex(handle));
+  }
+  nextHandles_[index] = handle;
 }
 
 bool FakePlatform::logged(const std::string& line) const {
@@ -101,7 +126,7 @@ void FakePlatform::heapFree(void* block) {
 ModuleHandle FakePlatform::loadLibrary(const std::string& path) {
   record("LoadLibraryA(" + path + ")");
   if (libraries.count(path) == 0) return 0;
-  const ModuleHandle module = next_++;
+  const ModuleHandle module = newHandle(HandleKind::Library);
   modules_[module] = path;
   return module;
 }
@@ -109,7 +134,7 @@ EntryPoint FakePlatform::getProcAddress(ModuleHandle module, const std::string& 
   record("GetProcAddress(" + hex(module) + "," + name + ")");
   const auto found = modules_.find(module);
   if (found == modules_.end() || libraries[found->second].count(name) == 0) return 0;
-  const EntryPoint entry = next_++;
+  const EntryPoint entry = newHandle(HandleKind::EntryPoint);
   entries_[entry] = name;
   return entry;
 }
@@ -143,7 +168,7 @@ WindowHandle FakePlatform::createWindow(const WindowCreation& request, WindowPro
          hex(request.menuOrId) + ")");
   if (request.parent == 0 && failCreateMainWindow) return 0;
   if (request.parent != 0 && failCreateHostWindow) return 0;
-  const WindowHandle handle = next_++;
+  const WindowHandle handle = newHandle(HandleKind::Window);
   FakeWindow window;
   window.parent = request.parent;
   window.procedure = procedure;
@@ -303,7 +328,7 @@ GdiObject FakePlatform::stockObject(std::int32_t index) {
 }
 IconHandle FakePlatform::loadIconResource(const std::string& name, std::int32_t size) {
   record("LoadImageA(" + name + "," + str(size) + ")");
-  return failIconResource ? 0 : next_++;
+  return failIconResource ? 0 : newHandle(HandleKind::Icon);
 }
 void FakePlatform::destroyIcon(IconHandle icon) { record("DestroyIcon(" + hex(icon) + ")"); }
 void FakePlatform::paintBackground(WindowHandle window, std::uint32_t colour) {
@@ -312,13 +337,13 @@ void FakePlatform::paintBackground(WindowHandle window, std::uint32_t colour) {
 
 // ---- MenuPort ----
 MenuHandle FakePlatform::createMenu() {
-  const MenuHandle menu = next_++;
+  const MenuHandle menu = newHandle(HandleKind::Menu);
   menus_.insert(menu);
   record("CreateMenu=" + hex(menu));
   return menu;
 }
 MenuHandle FakePlatform::createPopupMenu() {
-  const MenuHandle menu = next_++;
+  const MenuHandle menu = newHandle(HandleKind::Menu);
   menus_.insert(menu);
   record("CreatePopupMenu=" + hex(menu));
   return menu;
@@ -403,12 +428,12 @@ IconHandle FakePlatform::createIconFromResourceEx(const std::uint8_t*, std::uint
                                                   std::uint32_t flags) {
   record("CreateIconFromResourceEx(" + str(size) + "," + str(icon) + "," + hex(version) + "," +
          str(width) + "," + str(height) + "," + hex(flags) + ")");
-  return iconFromResourceExWorks ? next_++ : 0;
+  return iconFromResourceExWorks ? newHandle(HandleKind::Icon) : 0;
 }
 IconHandle FakePlatform::createIconFromResource(const std::uint8_t*, std::uint32_t size, bool icon,
                                                 std::uint32_t version) {
   record("CreateIconFromResource(" + str(size) + "," + str(icon) + "," + hex(version) + ")");
-  return iconFromResourceWorks ? next_++ : 0;
+  return iconFromResourceWorks ? newHandle(HandleKind::Icon) : 0;
 }
 std::uint32_t FakePlatform::shellRestartMessage() { return shellRestart; }
 void FakePlatform::setTrayMenu(WindowHandle window, std::uint32_t id,
@@ -433,8 +458,8 @@ BrowserHandle FakePlatform::createBrowserControl(WindowHandle host, const Rect& 
   record("CreateBrowserControl(" + hex(host) + "," + str(area.left) + "," + str(area.top) + "," +
          str(area.right) + "," + str(area.bottom) + ")");
   if (failBrowserControl) return 0;
-  const BrowserHandle control = next_++;
-  const WindowHandle view = next_++;
+  const BrowserHandle control = newHandle(HandleKind::Browser);
+  const WindowHandle view = newHandle(HandleKind::Window);
   FakeWindow window;
   window.parent = host;
   window.className = "BrowserView";

@@ -3,6 +3,7 @@
 // so tests can check order and values exactly. It keeps a small model of windows (visible,
 // minimized, place, parent, procedure), a message queue and a heap, enough for the logic to run
 // end to end without a display.
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -26,6 +27,13 @@ struct ProcessExit {
 struct LoopStarved : std::runtime_error {
   LoopStarved() : std::runtime_error("the event loop waits with nothing queued") {}
 };
+
+// Every handle the fake makes is numbered within its kind: kind k gets k*0x100+1, k*0x100+2, ...
+// (windows 0x101..., menus 0x201..., icons 0x301..., libraries 0x401..., entry points 0x501...,
+// browser controls 0x601...). A test's expected log then names a handle by its kind and its place
+// among that kind only: one more menu or icon made earlier does not shift the window handles. The
+// ranges never overlap, so a handle of one kind passed where another is wanted is never found.
+enum class HandleKind : std::size_t { Window, Menu, Icon, Library, EntryPoint, Browser, Count };
 
 struct FakeWindow {
   WindowHandle parent = 0;
@@ -100,8 +108,9 @@ class FakePlatform final : public ProcessPort,
   WindowHandle focusWindow = 0;
   WindowHandle mainWindow() const;  // the first top-level window created, or 0
   void clearLog() { log.clear(); }
-  // Handles made from now on count up from `handle`, so that a test can name them.
-  void setNextHandleForTest(std::uintptr_t handle) { next_ = handle; }
+  // Handles of `kind` made from now on count up from `handle` (inside that kind's range), so that
+  // a test can name them whatever was made before.
+  void setNextHandleForTest(HandleKind kind, std::uintptr_t handle);
   bool logged(const std::string& line) const;
   std::size_t indexOf(const std::string& line) const;  // npos when absent
 
@@ -211,7 +220,10 @@ class FakePlatform final : public ProcessPort,
  private:
   void record(const std::string& line) { log.push_back(line); }
   void destroyTree(WindowHandle window);
-  std::uintptr_t next_ = 0x100;
+  // A new handle of `kind`; throws when the kind's range of 255 is used up.
+  std::uintptr_t newHandle(HandleKind kind);
+  // The next handle of each kind, indexed by HandleKind.
+  std::array<std::uintptr_t, static_cast<std::size_t>(HandleKind::Count)> nextHandles_;
   Platform platform_;
   std::set<std::string> classes_;
   std::map<ModuleHandle, std::string> modules_;

@@ -27,13 +27,13 @@ TEST_F(Identity, BindsFromTheProgramDirectoryFirstAndOnlyOnce) {
   const char* second = texts::MobileUserAgent;
   setSessionUserAgent(p.shell, second);
   EXPECT_EQ(libraryCalls(), (std::vector<std::string>{"LoadLibraryA(C:\\Zorvik\\urlmon.dll)",
-                                                      "GetProcAddress(0x100,UrlMkSetSessionOption)",
-                                                      "Call(0x101,0x10000001,135,0)",
-                                                      "Call(0x101,0x10000001,135,0)"}));
+                                                      "GetProcAddress(0x401,UrlMkSetSessionOption)",
+                                                      "Call(0x501,0x10000001,135,0)",
+                                                      "Call(0x501,0x10000001,135,0)"}));
   p.shell.freeText(first);
   p.shell.freeText(second);
   p.shell.tearDown();
-  EXPECT_TRUE(p.fake.logged("FreeLibrary(0x100)"));
+  EXPECT_TRUE(p.fake.logged("FreeLibrary(0x401)"));
   EXPECT_TRUE(p.shell.externalCommands().entries().empty());
 }
 
@@ -45,7 +45,7 @@ TEST_F(Identity, ANameWithAColonIsLoadedAsItIs) {
   table.bindExternalCommand(0);
   EXPECT_EQ(libraryCalls(),
             (std::vector<std::string>{"LoadLibraryA(D:\\x\\urlmon.dll)",
-                                      "GetProcAddress(0x100,UrlMkSetSessionOption)"}));
+                                      "GetProcAddress(0x401,UrlMkSetSessionOption)"}));
 }
 
 TEST_F(Identity, AMissingLibraryOrExportGivesTheBindingReport) {
@@ -61,7 +61,7 @@ TEST_F(Identity, AMissingLibraryOrExportGivesTheBindingReport) {
       {"library without the export",
        {{"urlmon.dll", {"Other"}}},
        {"LoadLibraryA(C:\\Zorvik\\urlmon.dll)", "LoadLibraryA(urlmon.dll)",
-        "GetProcAddress(0x100,UrlMkSetSessionOption)", "FreeLibrary(0x100)"}},
+        "GetProcAddress(0x401,UrlMkSetSessionOption)", "FreeLibrary(0x401)"}},
   };
   const std::string expected =
       std::string(texts::FatalHeader) + "\r\n\r\n" + texts::FatalMessageLabel +
@@ -86,7 +86,7 @@ TEST_F(Identity, AnUnbalancedStackEndsWithErrorSix) {
   EXPECT_EQ(p.exitCodeOf([&] { setSessionUserAgent(p.shell, text); }), 0xFFFFFFFFu);
   ASSERT_EQ(p.fake.messageBoxTexts.size(), 1u);
   EXPECT_EQ(p.fake.messageBoxTexts[0], buildFatalReport(texts::StackError, 6));
-  EXPECT_TRUE(p.fake.logged("FreeLibrary(0x100)"));  // tear-down still releases the module
+  EXPECT_TRUE(p.fake.logged("FreeLibrary(0x401)"));  // tear-down still releases the module
 }
 
 TEST_F(Identity, WhatIsInstalledForEachKindOfText) {
@@ -118,7 +118,7 @@ TEST_F(Identity, WhatIsInstalledForEachKindOfText) {
     setSessionUserAgent(q.shell, variable);
     ASSERT_EQ(q.fake.userAgentsInstalled.size(), 1u);
     EXPECT_EQ(q.fake.userAgentsInstalled[0], c.installed);
-    EXPECT_EQ(q.fake.logged("Call(0x101,0x10000001," + std::to_string(c.installed.size()) + ",0)"),
+    EXPECT_EQ(q.fake.logged("Call(0x501,0x10000001," + std::to_string(c.installed.size()) + ",0)"),
               true);
     EXPECT_EQ(variable == texts::FallbackUserAgent, c.variableIsFallbackConstant);
     EXPECT_EQ(std::string(variable), c.installed);
@@ -215,7 +215,7 @@ TEST(BrowserBoxNavigation, AddressUnchangedAndAMissingViewIsFatal) {
 
   Program q;
   q.start();
-  q.fake.windows[0x104].alive = false;  // the view's window is gone
+  q.fake.windows.at(0x102).alive = false;  // the host window is gone
   EXPECT_EQ(q.exitCodeOf([&] { navigateBrowserBox(q.shell, q.shell.mainWindow(), "x"); }),
             0xFFFFFFFFu);
 }

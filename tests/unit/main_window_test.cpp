@@ -185,7 +185,7 @@ TEST_F(ShownWindow, APressOnTheWindowsOwnAreaStartsAMoveButNotInsideTheBrowser) 
             (std::vector<std::string>{"PostMessageA(0x101,0xa1,0x2,0x0)",
                                       "DefWindowProcA(0x101,0x201)"}));
   p.fake.clearLog();
-  p.fake.deliver({0x104, win::WmLButtonDown, 1, 0});
+  p.fake.deliver({0x102, win::WmLButtonDown, 1, 0});
   p.fake.deliver({p.fake.browserView, win::WmLButtonDown, 1, 0});
   EXPECT_TRUE(only(p.fake.log, {"PostMessageA"}).empty());
 }
@@ -207,21 +207,21 @@ TEST_F(ShownWindow, FocusReturnsToTheRememberedWindowOrElseToBrowserBox) {
   // Forgotten after use; a remembered window that is gone is skipped for BrowserBox.
   p.fake.clearLog();
   p.fake.deliver({p.handle(), win::WmSetFocus, 0, 0});
-  EXPECT_EQ(only(p.fake.log, {"SetFocus"})[0], "SetFocus(0x104)");
+  EXPECT_EQ(only(p.fake.log, {"SetFocus"})[0], "SetFocus(0x102)");
 
   p.fake.focusWindow = p.fake.browserView;
   p.fake.deliver({p.handle(), win::WmActivate, win::WaInactive, 0});
   p.fake.windows[p.fake.browserView].alive = false;
   p.fake.clearLog();
   p.fake.deliver({p.handle(), win::WmSetFocus, 0, 0});
-  EXPECT_EQ(only(p.fake.log, {"SetFocus"})[0], "SetFocus(0x104)");
+  EXPECT_EQ(only(p.fake.log, {"SetFocus"})[0], "SetFocus(0x102)");
 }
 
 TEST_F(ShownWindow, BrowserBoxFollowsItsHostsSizeAndFocus) {
-  p.fake.deliver({0x104, win::WmSize, 0, 0});
+  p.fake.deliver({0x102, win::WmSize, 0, 0});
   EXPECT_TRUE(p.fake.logged("SetWindowPos(" + hex(p.fake.browserView) + ",0,0,405,532,0x14)"));
   p.fake.clearLog();
-  p.fake.deliver({0x104, win::WmSetFocus, 0, 0});
+  p.fake.deliver({0x102, win::WmSetFocus, 0, 0});
   EXPECT_EQ(only(p.fake.log, {"SetFocus"}),
             std::vector<std::string>{"SetFocus(" + hex(p.fake.browserView) + ")"});
 }

@@ -34,7 +34,7 @@ TEST(ShortcutNames, CodesOneToSeventySix) {
 TEST(MenuBar, TheProgramsEntriesGiveAnEmptyBar) {
   fake::FakePlatform fake;
   const MenuBar bar = buildMenuBar(fake, mainWindowDefinition().menuEntries);
-  EXPECT_EQ(fake.log, std::vector<std::string>{"CreateMenu=0x100"});
+  EXPECT_EQ(fake.log, std::vector<std::string>{"CreateMenu=0x201"});
   EXPECT_TRUE(bar.accelerators.empty());
 }
 
@@ -48,35 +48,35 @@ TEST(MenuBar, RuleOnTablesOfEntries) {
   const std::vector<Case> cases = {
       {"hidden top entry leaves out its children but they consume ids",
        {entry(0, "H", MenuHidden), entry(1, "a"), entry(0, "File"), entry(1, "Open")},
-       {"CreateMenu=0x100", "CreatePopupMenu=0x101", "AppendMenuA(0x101,0x0,0x4e23,Open)",
-        "AppendMenuA(0x100,0x10,0x101,File)"},
+       {"CreateMenu=0x201", "CreatePopupMenu=0x202", "AppendMenuA(0x202,0x0,0x4e23,Open)",
+        "AppendMenuA(0x201,0x10,0x202,File)"},
        {}},
       {"disabled top entry, checked and disabled items, separator",
        {entry(0, "Edit", MenuDisabled), entry(1, "x", MenuChecked), entry(1, "-"),
         entry(1, "y", MenuDisabled | MenuChecked)},
-       {"CreateMenu=0x100", "CreatePopupMenu=0x101", "AppendMenuA(0x101,0x8,0x4e21,x)",
-        "AppendMenuA(0x101,0x800,0x4e22,)", "AppendMenuA(0x101,0x9,0x4e23,y)",
-        "AppendMenuA(0x100,0x11,0x101,Edit)"},
+       {"CreateMenu=0x201", "CreatePopupMenu=0x202", "AppendMenuA(0x202,0x8,0x4e21,x)",
+        "AppendMenuA(0x202,0x800,0x4e22,)", "AppendMenuA(0x202,0x9,0x4e23,y)",
+        "AppendMenuA(0x201,0x11,0x202,Edit)"},
        {}},
       {"shortcuts append their names and give accelerators",
        {entry(0, "M"), entry(1, "s", 0, 19), entry(1, "f", 0, 66), entry(1, "d", 0, 76),
         entry(1, "h", MenuHidden, 2)},
-       {"CreateMenu=0x100", "CreatePopupMenu=0x101", "AppendMenuA(0x101,0x0,0x4e21,s\tCtrl+S)",
-        "AppendMenuA(0x101,0x0,0x4e22,f\tCtrl+Shift+F4)", "AppendMenuA(0x101,0x0,0x4e23,d\tDel)",
-        "AppendMenuA(0x100,0x10,0x101,M)"},
+       {"CreateMenu=0x201", "CreatePopupMenu=0x202", "AppendMenuA(0x202,0x0,0x4e21,s\tCtrl+S)",
+        "AppendMenuA(0x202,0x0,0x4e22,f\tCtrl+Shift+F4)", "AppendMenuA(0x202,0x0,0x4e23,d\tDel)",
+        "AppendMenuA(0x201,0x10,0x202,M)"},
        {{'S', true, false, 20001}, {0x73, true, true, 20002}, {0x2E, false, false, 20003}}},
       {"a separator caption with a shortcut is an item, not a separator",
        {entry(0, "M"), entry(1, "-", 0, 27)},
-       {"CreateMenu=0x100", "CreatePopupMenu=0x101", "AppendMenuA(0x101,0x0,0x4e21,-\tF1)",
-        "AppendMenuA(0x100,0x10,0x101,M)"},
+       {"CreateMenu=0x201", "CreatePopupMenu=0x202", "AppendMenuA(0x202,0x0,0x4e21,-\tF1)",
+        "AppendMenuA(0x201,0x10,0x202,M)"},
        {{0x70, false, false, 20001}}},
       {"submenus nest; a hidden submenu goes with its children; empty top entry",
        {entry(0, "A"), entry(1, "sub"), entry(2, "deep"), entry(1, "gone", MenuHidden),
         entry(2, "child"), entry(1, "last"), entry(0, "Empty")},
-       {"CreateMenu=0x100", "CreatePopupMenu=0x101", "CreatePopupMenu=0x102",
-        "AppendMenuA(0x102,0x0,0x4e22,deep)", "AppendMenuA(0x101,0x10,0x102,sub)",
-        "AppendMenuA(0x101,0x0,0x4e25,last)", "AppendMenuA(0x100,0x10,0x101,A)",
-        "CreatePopupMenu=0x103", "AppendMenuA(0x100,0x10,0x103,Empty)"},
+       {"CreateMenu=0x201", "CreatePopupMenu=0x202", "CreatePopupMenu=0x203",
+        "AppendMenuA(0x203,0x0,0x4e22,deep)", "AppendMenuA(0x202,0x10,0x203,sub)",
+        "AppendMenuA(0x202,0x0,0x4e25,last)", "AppendMenuA(0x201,0x10,0x202,A)",
+        "CreatePopupMenu=0x204", "AppendMenuA(0x201,0x10,0x204,Empty)"},
        {}},
   };
   for (const Case& c : cases) {
@@ -101,17 +101,17 @@ TEST_F(TrayMenu, PopsUpFiveRowsAtThePointerWithItsTopRightCornerMinusFive) {
   p.fake.cursor = {1000, 700};
   popUpTrayMenu(p.fake.platform(), p.window(), trayEntry());
   const std::vector<std::string> expected = {
-      "CreatePopupMenu=0x10a",
-      std::string("AppendMenuA(0x10a,0x0,0x4e21,") + texts::MenuSite + ")",
-      "AppendMenuA(0x10a,0x800,0x4e22,)",
-      std::string("AppendMenuA(0x10a,0x0,0x4e23,") + texts::MenuShow + ")",
-      std::string("AppendMenuA(0x10a,0x0,0x4e24,") + texts::MenuHide + ")",
-      std::string("AppendMenuA(0x10a,0x0,0x4e25,") + texts::MenuExit + ")",
+      "CreatePopupMenu=0x202",
+      std::string("AppendMenuA(0x202,0x0,0x4e21,") + texts::MenuSite + ")",
+      "AppendMenuA(0x202,0x800,0x4e22,)",
+      std::string("AppendMenuA(0x202,0x0,0x4e23,") + texts::MenuShow + ")",
+      std::string("AppendMenuA(0x202,0x0,0x4e24,") + texts::MenuHide + ")",
+      std::string("AppendMenuA(0x202,0x0,0x4e25,") + texts::MenuExit + ")",
       "GetCursorPos",
       "SetForegroundWindow(0x101)",
-      "TrackPopupMenu(0x10a,0x8,995,695,0x101)",
+      "TrackPopupMenu(0x202,0x8,995,695,0x101)",
       "PostMessageA(0x101,0x0,0x0,0x0)",
-      "DestroyMenu(0x10a)"};
+      "DestroyMenu(0x202)"};
   EXPECT_EQ(p.fake.log, expected);
 }
 
@@ -134,7 +134,7 @@ TEST(TrayMenuRows, TheTrayLearnsTheFiveRowsBeforeTheIconIsAdded) {
                                ",0x0:0x4e24:" + texts::MenuHide + ",0x0:0x4e25:" + texts::MenuExit +
                                "])";
   ASSERT_TRUE(p.fake.logged(expected));
-  EXPECT_LT(p.fake.indexOf(expected), p.fake.indexOf("Shell_NotifyIconA(0,0x107)"));
+  EXPECT_LT(p.fake.indexOf(expected), p.fake.indexOf("Shell_NotifyIconA(0,0x303)"));
   const std::vector<MenuRow> rows = {{win::MfString, 20001, texts::MenuSite, {}},
                                      {win::MfSeparator, 20002, "", {}},
                                      {win::MfString, 20003, texts::MenuShow, {}},
@@ -152,7 +152,7 @@ TEST(TrayMenuRows, SameRowsAsThePopUpForTablesOfEntries) {
     const char* name;
     std::vector<MenuEntry> entries;
     std::size_t top;
-    std::vector<std::string> popup;  // AppendMenuA calls, the pop-up being 0x200
+    std::vector<std::string> popup;  // AppendMenuA calls, the pop-up being 0x2a1
     std::string rows;
   };
   const std::vector<Case> cases = {
@@ -160,27 +160,27 @@ TEST(TrayMenuRows, SameRowsAsThePopUpForTablesOfEntries) {
        {entry(0, "T", MenuHidden), entry(1, "a"), entry(1, "h", MenuHidden), entry(1, "b"),
         entry(0, "Next"), entry(1, "n")},
        0,
-       {"AppendMenuA(0x200,0x0,0x4e21,a)", "AppendMenuA(0x200,0x0,0x4e23,b)"},
+       {"AppendMenuA(0x2a1,0x0,0x4e21,a)", "AppendMenuA(0x2a1,0x0,0x4e23,b)"},
        "[0x0:0x4e21:a,0x0:0x4e23:b]"},
       {"disabled, checked, both, a separator; a disabled top entry still pops up",
        {entry(0, "T", MenuDisabled), entry(1, "x", MenuChecked), entry(1, "-"),
         entry(1, "y", MenuDisabled), entry(1, "z", MenuDisabled | MenuChecked)},
        0,
-       {"AppendMenuA(0x200,0x8,0x4e21,x)", "AppendMenuA(0x200,0x800,0x4e22,)",
-        "AppendMenuA(0x200,0x1,0x4e23,y)", "AppendMenuA(0x200,0x9,0x4e24,z)"},
+       {"AppendMenuA(0x2a1,0x8,0x4e21,x)", "AppendMenuA(0x2a1,0x800,0x4e22,)",
+        "AppendMenuA(0x2a1,0x1,0x4e23,y)", "AppendMenuA(0x2a1,0x9,0x4e24,z)"},
        "[0x8:0x4e21:x,0x800:0x4e22:,0x1:0x4e23:y,0x9:0x4e24:z]"},
       {"a later top entry; shortcuts; a separator caption with a shortcut is an item",
        {entry(0, "A"), entry(1, "a"), entry(0, "B", MenuHidden), entry(1, "s", 0, 19),
         entry(1, "-", 0, 27)},
        2,
-       {"AppendMenuA(0x200,0x0,0x4e23,s\tCtrl+S)", "AppendMenuA(0x200,0x0,0x4e24,-\tF1)"},
+       {"AppendMenuA(0x2a1,0x0,0x4e23,s\tCtrl+S)", "AppendMenuA(0x2a1,0x0,0x4e24,-\tF1)"},
        "[0x0:0x4e23:s\tCtrl+S,0x0:0x4e24:-\tF1]"},
       {"submenus nest, a disabled one greyed; a hidden one goes with its children",
        {entry(0, "T", MenuHidden), entry(1, "sub", MenuDisabled), entry(2, "deep"),
         entry(1, "gone", MenuHidden), entry(2, "child"), entry(1, "last")},
        0,
-       {"AppendMenuA(0x201,0x0,0x4e22,deep)", "AppendMenuA(0x200,0x11,0x201,sub)",
-        "AppendMenuA(0x200,0x0,0x4e25,last)"},
+       {"AppendMenuA(0x2a2,0x0,0x4e22,deep)", "AppendMenuA(0x2a1,0x11,0x2a2,sub)",
+        "AppendMenuA(0x2a1,0x0,0x4e25,last)"},
        "[0x11:0x4e21:sub[0x0:0x4e22:deep],0x0:0x4e25:last]"},
   };
   for (const Case& c : cases) {
@@ -203,7 +203,7 @@ TEST(TrayMenuRows, SameRowsAsThePopUpForTablesOfEntries) {
     EXPECT_EQ(rowsText(p.fake.trayMenus[{p.handle(), TrayIconId}]), c.rows);
 
     p.fake.clearLog();
-    p.fake.setNextHandleForTest(0x200);
+    p.fake.setNextHandleForTest(fake::HandleKind::Menu, 0x2a1);
     popUpTrayMenu(p.fake.platform(), p.window(), top);
     EXPECT_EQ(only(p.fake.log, {"AppendMenuA"}), c.popup);
   }
@@ -274,7 +274,7 @@ TEST_F(TrayMenu, ExitEndsTheProgramOnlyAfterItsHandlerReturned) {
   EXPECT_TRUE(p.fake.windows[0x101].alive);
   EXPECT_EQ(p.shell.runEventLoop(), 0u);
   EXPECT_FALSE(p.fake.windows[0x101].alive);
-  EXPECT_LT(p.fake.indexOf("DestroyMenu(0x10a)"), p.fake.indexOf("DestroyWindow(0x101)"));
+  EXPECT_LT(p.fake.indexOf("DestroyMenu(0x202)"), p.fake.indexOf("DestroyWindow(0x101)"));
   EXPECT_LT(p.fake.indexOf("Shell_NotifyIconA(2,0x0)"), p.fake.indexOf("PostQuitMessage(0)"));
 }
 

@@ -21,36 +21,36 @@ TEST(Startup, RunsEveryStepInOrderAndEndsWithZeroWhenTheWindowCloses) {
       "GetCurrentThreadId",
       // loadWindow: class, empty menu bar, place, window, size check, icons, font
       "GetClassInfoA(ZorvikMainWindow)", "RegisterClassA(ZorvikMainWindow,0xb,arrow,5)",
-      "CreateMenu=0x100", "GetSystemMetrics(0)", "GetSystemMetrics(1)",
+      "CreateMenu=0x201", "GetSystemMetrics(0)", "GetSystemMetrics(1)",
       "CreateWindowExA(0x0,ZorvikMainWindow,Zorvik m.tamblo.com,0x2ca0000,753,252,414,575,0x0,"
-      "0x100)",
+      "0x201)",
       "GetWindowRect(0x101)", "LoadImageA(DEFAULT_ICON,32)", "LoadImageA(DEFAULT_ICON,16)",
-      "SendMessageA(0x101,0x80,0x1,0x102)", "DefWindowProcA(0x101,0x80)",
-      "SendMessageA(0x101,0x80,0x0,0x103)", "DefWindowProcA(0x101,0x80)", "GetStockObject(17)",
+      "SendMessageA(0x101,0x80,0x1,0x301)", "DefWindowProcA(0x101,0x80)",
+      "SendMessageA(0x101,0x80,0x0,0x302)", "DefWindowProcA(0x101,0x80)", "GetStockObject(17)",
       "SendMessageA(0x101,0x30,0x9011,0x1)", "DefWindowProcA(0x101,0x30)",
       // BrowserBox, created blank and shown without activation
       "GetClassInfoA(ZorvikBrowserHost)", "RegisterClassA(ZorvikBrowserHost,0xb,arrow,0)",
       "CreateWindowExA(0x0,ZorvikBrowserHost,,0x44010000,2,3,405,532,0x101,0x64)",
-      "GetClientRect(0x104)", "CreateBrowserControl(0x104,0,0,405,532)", "QueryWebBrowser(0x105)",
-      "put_Offline(0)", "put_Silent(-1)", "ExecWB(zoom,2)", "ShowWindow(0x104,8)",
+      "GetClientRect(0x102)", "CreateBrowserControl(0x102,0,0,405,532)", "QueryWebBrowser(0x601)",
+      "put_Offline(0)", "put_Silent(-1)", "ExecWB(zoom,2)", "ShowWindow(0x102,8)",
       // onCreated: tray menu and icon, then the user agent, then the first navigation
       trayMenuCall(), "CreateIconFromResourceEx(12840,1,0x30000,64,64,0x0)",
-      "Shell_NotifyIconA(0,0x107)", "HeapAlloc(136)", "LoadLibraryA(C:\\Zorvik\\urlmon.dll)",
-      "LoadLibraryA(urlmon.dll)", "GetProcAddress(0x108,UrlMkSetSessionOption)",
-      "Call(0x109,0x10000001,135,0)", "HeapFree", "IsWindow(0x104)", "Navigate(m.tamblo.com)",
+      "Shell_NotifyIconA(0,0x303)", "HeapAlloc(136)", "LoadLibraryA(C:\\Zorvik\\urlmon.dll)",
+      "LoadLibraryA(urlmon.dll)", "GetProcAddress(0x401,UrlMkSetSessionOption)",
+      "Call(0x501,0x10000001,135,0)", "HeapFree", "IsWindow(0x102)", "Navigate(m.tamblo.com)",
       // shown, activated; the focus passes to BrowserBox and on into the page
-      "ShowWindow(0x101,5)", "DefWindowProcA(0x101,0x6)", "SetFocus(0x101)", "SetFocus(0x104)",
-      "SetFocus(0x106)", "DefWindowProcA(0x106,0x7)",
+      "ShowWindow(0x101,5)", "DefWindowProcA(0x101,0x6)", "SetFocus(0x101)", "SetFocus(0x102)",
+      "SetFocus(0x103)", "DefWindowProcA(0x103,0x7)",
       // the loop
       "IsWindow(0x101)", "PeekMessageA", "GetMessageA", "PostMessageA(0x101,0x10,0x0,0x0)",
       "TranslateMessage(0x10)", "DispatchMessageA(0x101,0x10)", "DefWindowProcA(0x101,0x10)",
       // destruction: menu bar, tray icon, BrowserBox, then the quit request
       "DestroyWindow(0x101)", "DefWindowProcA(0x101,0x2)", "GetMenu(0x101)", "SetMenu(0x101,0x0)",
-      "DestroyMenu(0x100)", "Shell_NotifyIconA(2,0x0)", "DestroyIcon(0x107)", "ReleaseBrowser",
-      "DestroyControl", "DefWindowProcA(0x104,0x2)", "DefWindowProcA(0x104,0x82)",
+      "DestroyMenu(0x201)", "Shell_NotifyIconA(2,0x0)", "DestroyIcon(0x303)", "ReleaseBrowser",
+      "DestroyControl", "DefWindowProcA(0x102,0x2)", "DefWindowProcA(0x102,0x82)",
       "DefWindowProcA(0x101,0x82)", "PostQuitMessage(0)", "PeekMessageA", "GetMessageA",
       // tearDown
-      "FreeLibrary(0x108)", "DestroyIcon(0x102)", "DestroyIcon(0x103)", "OleUninitialize"};
+      "FreeLibrary(0x401)", "DestroyIcon(0x301)", "DestroyIcon(0x302)", "OleUninitialize"};
   EXPECT_EQ(p.fake.log, expected);
   EXPECT_EQ(p.shell.guiThreadId(), 4242u);
   EXPECT_TRUE(p.fake.heapBlocks.empty());
@@ -165,12 +165,12 @@ TEST(Startup, AFailedWindowReleasesItsMenuBarAndAFailedViewLeavesTheWindowAlone)
   Program p;
   p.fake.failCreateMainWindow = true;
   p.exitCodeOf([&] { p.shell.runProgram(); });
-  EXPECT_LT(p.fake.indexOf("CreateMenu=0x100"), p.fake.indexOf("DestroyMenu(0x100)"));
+  EXPECT_LT(p.fake.indexOf("CreateMenu=0x201"), p.fake.indexOf("DestroyMenu(0x201)"));
 
   Program q;
   q.fake.failBrowserControl = true;
   q.exitCodeOf([&] { q.shell.runProgram(); });
-  EXPECT_TRUE(q.fake.logged("DestroyWindow(0x104)"));   // the host window is released
+  EXPECT_TRUE(q.fake.logged("DestroyWindow(0x102)"));   // the host window is released
   EXPECT_FALSE(q.fake.logged("DestroyWindow(0x101)"));  // the main window is not
   EXPECT_TRUE(q.fake.windows[0x101].alive);
 }

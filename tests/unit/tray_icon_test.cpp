@@ -171,9 +171,9 @@ TEST(SetTrayIcon, AddModifyDeleteAndTheImagesItReleases) {
   tray.setTrayIcon(0x55, TrayIconImage, TrayIconImageSize, longTip.c_str());
   tray.setTrayIcon(0x55, TrayIconImage, 1, "gone");  // bytes that yield no image: removal
   EXPECT_EQ(only(fake.log, {"Shell_NotifyIconA", "DestroyIcon"}),
-            (std::vector<std::string>{"Shell_NotifyIconA(0,0x100)", "Shell_NotifyIconA(1,0x101)",
-                                      "DestroyIcon(0x100)", "Shell_NotifyIconA(2,0x0)",
-                                      "DestroyIcon(0x101)"}));
+            (std::vector<std::string>{"Shell_NotifyIconA(0,0x301)", "Shell_NotifyIconA(1,0x302)",
+                                      "DestroyIcon(0x301)", "Shell_NotifyIconA(2,0x0)",
+                                      "DestroyIcon(0x302)"}));
   EXPECT_EQ(tray.image(), 0u);
 
   ASSERT_EQ(fake.trayRecords.size(), 3u);
@@ -203,7 +203,7 @@ TEST(SetTrayIcon, ComesBackAfterTheShellRestartsAndOnlyWhileInstalled) {
   p.fake.clearLog();
   p.fake.deliver({p.handle(), p.fake.shellRestart, 0, 0});
   ASSERT_EQ(only(p.fake.log, {"Shell_NotifyIconA"}),
-            std::vector<std::string>{"Shell_NotifyIconA(0,0x107)"});
+            std::vector<std::string>{"Shell_NotifyIconA(0,0x303)"});
   EXPECT_EQ(p.fake.trayRecords.back(), p.fake.trayRecords.front());
 
   p.window().trayIcon().setTrayIcon(p.handle(), nullptr, 0, nullptr);
