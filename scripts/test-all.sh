@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the three presets and the release artifacts, and runs every test
 # (unit, fuzz, Linux under Xvfb, Windows under Wine: the x86_64 build, and the i686 release under
-# qemu-i386 emulation, set up by install-deps.sh; the packages), then the unit and Linux tests
-# again on the sanitizer build (linux-asan). Run as root on Debian 12 from anywhere.
+# qemu-i386 emulation, set up by install-deps.sh; the packages), then the unit tests of a build
+# without the program, and the unit and Linux tests again on the sanitizer build (linux-asan). Run
+# as root on Debian 12 from anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,6 +18,14 @@ bash scripts/package.sh dist
 
 status=0
 ctest --preset linux || status=$?
+
+# The logic and its unit tests alone, without the program (ZORVIK_BUILD_PROGRAM=OFF), so that this
+# configuration keeps working: about a minute and a half to configure and build. A failure here is
+# counted and the sanitizer run still goes on.
+no_program=build/linux-no-program
+{ cmake --preset linux -B "$no_program" -DZORVIK_BUILD_PROGRAM=OFF -DZORVIK_BUILD_TESTS=ON &&
+  cmake --build "$no_program" -j 2 &&
+  ctest --test-dir "$no_program" -L unit --output-on-failure; } || status=$?
 bash scripts/test-asan.sh || status=$?
 
 # CTest lists skipped tests without their output: say here, on its own line, why the Wine tests of

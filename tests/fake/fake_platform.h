@@ -28,11 +28,12 @@ struct LoopStarved : std::runtime_error {
   LoopStarved() : std::runtime_error("the event loop waits with nothing queued") {}
 };
 
-// Every handle the fake makes is numbered within its kind: kind k gets k*0x100+1, k*0x100+2, ...
-// (windows 0x101..., menus 0x201..., icons 0x301..., libraries 0x401..., entry points 0x501...,
-// browser controls 0x601...). A test's expected log then names a handle by its kind and its place
-// among that kind only: one more menu or icon made earlier does not shift the window handles. The
-// ranges never overlap, so a handle of one kind passed where another is wanted is never found.
+// Every handle the fake makes is numbered within its kind, each kind in its own range of 255:
+// windows 0x101, 0x102, ...; menus 0x201...; icons 0x301...; libraries 0x401...; entry points
+// 0x501...; browser controls 0x601... A test's expected log then names a handle by its kind and its
+// place among that kind only: one more menu or icon made earlier does not shift the window handles.
+// As the ranges never overlap, a handle of one kind passed where another kind is wanted matches
+// nothing the fake holds.
 enum class HandleKind : std::size_t { Window, Menu, Icon, Library, EntryPoint, Browser, Count };
 
 struct FakeWindow {
