@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+# Formatting and Python lint first: they take seconds, so a drifted file fails before the builds.
+bash scripts/check-style.sh
+
 for preset in win64 win32 linux; do
   cmake --preset "$preset" -DZORVIK_BUILD_TESTS=ON
   cmake --build --preset "$preset"
