@@ -13,7 +13,7 @@ test_packages=(
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 xdotool x11-utils openbox trayer xfce4-panel xfconf locales python3 python3-dbus
-  python3-gi dpkg-dev lintian desktop-file-utils appstream nsis zip debootstrap
+  python3-gi dpkg-dev lintian desktop-file-utils appstream nsis zip debootstrap clang-format flake8
 )
 
 packages=("${run_packages[@]}")
@@ -26,8 +26,8 @@ for package in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=1200 update -q
+  apt-get -o DPkg::Lock::Timeout=1200 install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The Wine tests also run the i686 release, under qemu-i386 emulation. A machine that refuses it

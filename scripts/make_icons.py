@@ -4,9 +4,9 @@
    resources/tray_icon_image.inc   the tray image's ICO bytes as a C initializer
    resources/icons/zorvik-N.png    the Linux desktop icon at N = 16, 32, 48, 64 pixels
    resources/icons/zorvik.svg      the same drawing as a scalable icon
-The two ICO copies hold one 64x64, 24-bit image. The tray copy keeps its directory entry's colour count 0,
-planes 0 and bit count 8, which the tray code's decoder never reads. Run it after changing the
-drawing; the outputs are committed."""
+The two ICO copies hold one 64x64, 24-bit image. The tray copy keeps its directory entry's colour
+count 0, planes 0 and bit count 8, which the tray code's decoder never reads. Run it after changing
+the drawing; the outputs are committed."""
 import math
 import os
 import struct
@@ -109,7 +109,8 @@ SVG = """<?xml version="1.0" encoding="UTF-8"?>
 
 def main():
     import sys
-    if len(sys.argv) == 3 and sys.argv[1] == "--ico-out":  # the tray image alone, e.g. as a fuzz seed
+    # --ico-out FILE: the tray image alone, e.g. as a fuzz seed.
+    if len(sys.argv) == 3 and sys.argv[1] == "--ico-out":
         with open(sys.argv[2], "wb") as f:
             f.write(ico(0, 8))
         return

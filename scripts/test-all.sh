@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the three presets and the release artifacts, and runs every test
-# (unit, fuzz, Linux under Xvfb, Windows under Wine: the x86_64 build, and the i686 release under
-# qemu-i386 emulation, set up by install-deps.sh; the packages), then the unit tests of a build
-# without the program, and the unit and Linux tests again on the sanitizer build (linux-asan). Run
-# as root on Debian 12 from anywhere.
+# Installs what is needed, checks the style, builds the three presets and the release artifacts,
+# and runs every test (unit, fuzz, Linux under Xvfb, Windows under Wine: the x86_64 build, and the
+# i686 release under qemu-i386 emulation, set up by install-deps.sh; the packages), then the unit
+# tests of a build without the program, and the unit and Linux tests again on the sanitizer build
+# (linux-asan). Run as root on Debian 12 from anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+
+# Formatting and Python lint first: they take seconds, so a drifted file fails before the builds.
+bash scripts/check-style.sh
 
 for preset in win64 win32 linux; do
   cmake --preset "$preset" -DZORVIK_BUILD_TESTS=ON

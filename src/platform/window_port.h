@@ -35,7 +35,7 @@ class WindowPort {
  public:
   virtual ~WindowPort() = default;
 
-  virtual bool classExists(const std::string& name) = 0;        // GetClassInfoA
+  virtual bool classExists(const std::string& name) = 0;           // GetClassInfoA
   virtual bool registerClass(const WindowClassInfo& request) = 0;  // RegisterClassA
   // CreateWindowExA with no creation data; the procedure receives the window's messages (those
   // sent before CreateWindowExA returns get the default handling). 0 on failure.

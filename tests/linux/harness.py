@@ -253,7 +253,8 @@ class Session:
             return None
         return wait_for(find, "the main window to be shown", timeout)
 
-    def x(self, *argv, check=True):
+    # check= as in subprocess.run and web_session.Session.x; inside, the check() helper is not used.
+    def x(self, *argv, check=True):  # noqa: F811
         result = subprocess.run(argv, capture_output=True, text=True, env=self.env(),
                                 timeout=20)
         if check and result.returncode != 0:

@@ -20,7 +20,7 @@ import time
 
 import dbus
 
-from harness import Failure, Session, Window, check, expect, run_test, wait_for
+from harness import Session, Window, check, expect, run_test, wait_for
 from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher, start_tray, tray_icon
 
 MENU_INTERFACE = "com.canonical.dbusmenu"

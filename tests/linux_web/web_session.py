@@ -209,8 +209,8 @@ class Session:
         return ":" + number
 
     def _start_dbus(self):
-        process = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stderr=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, text=True)
+        process = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                              stderr=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
         address = process.stdout.readline().strip()
         if not address:
             raise RuntimeError("dbus-daemon did not report an address")

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
-from harness import Failure, Session, Window, check, expect, wait_for  # noqa: E402
+from harness import Failure, Session, Window, check, expect  # noqa: E402
 
 APT = ["apt-get", "-o", "DPkg::Lock::Timeout=600", "-y", "-q"]
 ICON_PROBE = r"""

@@ -82,7 +82,7 @@ def main():
             folders = {INSTALL_DIR}
             check(added == ADDED | folders,
                   "it added exactly: %s (got %s)" % (", ".join(sorted(ADDED)),
-                                                    ", ".join(sorted(added))))
+                                                     ", ".join(sorted(added))))
             check(not os.path.exists(os.path.join(prefix, PROGRAMS, "Startup", "Zorvik.lnk")),
                   "no Startup shortcut: starting with Windows is off by default")
             mentions = registry_mentions(prefix)

@@ -4,7 +4,7 @@
 #   i686    the win32 preset, the release users get, run by 32-bit Wine under qemu-i386
 #           (scripts/setup-i386-emulation.sh); its tests report a skip when the machine refuses.
 # For each ARCH: zorvik_wine_exe_ARCH, zorvik_wine_cc_ARCH (mingw gcc for the helpers, empty when
-# missing), zorvik_wine_prefix_ARCH (test-name part: "" keeps the x86_64 names, "i686_"),
+# missing), zorvik_wine_prefix_ARCH (start of the case name: "" for x86_64, "i686_"),
 # zorvik_wine_state_ARCH (the shared prefix of one run), zorvik_wine_fixture_ARCH.
 set(ZORVIK_WIN64_EXE "${CMAKE_SOURCE_DIR}/build/win64/zorvik.exe"
     CACHE FILEPATH "zorvik.exe of the win64 preset, run by the Wine tests")
@@ -23,8 +23,8 @@ set(zorvik_wine_prefix_x86_64 "")
 set(zorvik_wine_prefix_i686 "i686_")
 set(zorvik_wine_state_x86_64 ${CMAKE_BINARY_DIR}/tests/wine/wine-state)
 set(zorvik_wine_state_i686 ${CMAKE_BINARY_DIR}/tests/wine/wine-state-i686)
-set(zorvik_wine_fixture_x86_64 wine_env)
-set(zorvik_wine_fixture_i686 wine_i686_env)
+set(zorvik_wine_fixture_x86_64 wine.env)
+set(zorvik_wine_fixture_i686 wine.i686_env)
 # An i686 test that finds no working emulation exits with this code, which CTest shows as skipped.
 set(zorvik_wine_skip_code 77)
 

@@ -301,9 +301,9 @@ class Program:
         self.env = env
         self.wine_env = wine_env
         self.exe = exe
-        self.process = subprocess.Popen([wine_env.loader, exe], env=env, cwd=cwd or os.path.dirname(exe),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
+        self.process = subprocess.Popen([wine_env.loader, exe], env=env,
+                                        cwd=cwd or os.path.dirname(exe), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
 
     def exit_code(self, timeout=15):
         try:
@@ -316,8 +316,8 @@ class Program:
 
     def probe(self, *args):
         """Runs the Windows test helper (probe.c) beside the program; returns (rc, stdout)."""
-        done = subprocess.run([self.wine_env.loader, PROBE, *args], env=self.env, capture_output=True,
-                              timeout=30)
+        done = subprocess.run([self.wine_env.loader, PROBE, *args], env=self.env,
+                              capture_output=True, timeout=30)
         return done.returncode, done.stdout.decode("utf-8", "replace")
 
     def main_window(self, display, timeout=20):

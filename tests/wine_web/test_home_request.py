@@ -32,7 +32,8 @@ def home_request_carries_mobile_user_agent(case):
                   "the first request asks for http://%s/ (%s)" % (webtest.HOME_SITE, target))
             check(host == webtest.HOME_SITE, "Host is %s (%s)" % (webtest.HOME_SITE, host))
             check(agent == webtest.MOBILE_USER_AGENT,
-                  "User-Agent is the %d-byte mobile one, exactly (%r)" % (len(webtest.MOBILE_USER_AGENT), agent))
+                  "User-Agent is the %d-byte mobile one, exactly (%r)"
+                  % (len(webtest.MOBILE_USER_AGENT), agent))
 
             code, control = webtest.probe_values(program, "control")
             check(code == 0, "the browser host holds a window with id 0xE900")

@@ -42,7 +42,7 @@ def fatal_report(message, code=0):
 
 
 BIND_FAILED = fatal_report(TEXTS["BindFailedFormat"] % (TEXTS["UrlmonLibrary"],
-                                                       TEXTS["UrlmonExport"]))
+                                                        TEXTS["UrlmonExport"]))
 STACK_ERROR = fatal_report(TEXTS["StackError"], code=6)
 RECORDED_CALL = ("option=0x10000001 length=%d reserved=0 terminated=1" %
                  len(webtest.MOBILE_USER_AGENT)).encode()

@@ -40,20 +40,21 @@ bool WindowAdapter::registerClass(const WindowClassInfo& request) {
   return RegisterClassW(&windowClass) != 0;
 }
 
-WindowHandle WindowAdapter::createWindow(const WindowCreation& request, WindowProcedure* procedure) {
+WindowHandle WindowAdapter::createWindow(const WindowCreation& request,
+                                         WindowProcedure* procedure) {
   HWND window;
   // For a child window the menu argument carries its control identifier.
   auto menuOrId = reinterpret_cast<HMENU>(request.menuOrId);
   if (!captions_.wide()) {
-    window = CreateWindowExA(request.exStyle, request.className.c_str(), request.title.c_str(), request.style,
-                             request.x, request.y, request.width, request.height, toHwnd(request.parent), menuOrId,
-                             instance_, nullptr);
+    window = CreateWindowExA(request.exStyle, request.className.c_str(), request.title.c_str(),
+                             request.style, request.x, request.y, request.width, request.height,
+                             toHwnd(request.parent), menuOrId, instance_, nullptr);
   } else {
     const std::wstring className = Captions::toWide(request.className);
     const std::wstring title = Captions::toWide(request.title);
-    window =
-        CreateWindowExW(request.exStyle, className.c_str(), title.c_str(), request.style, request.x, request.y,
-                        request.width, request.height, toHwnd(request.parent), menuOrId, instance_, nullptr);
+    window = CreateWindowExW(request.exStyle, className.c_str(), title.c_str(), request.style,
+                             request.x, request.y, request.width, request.height,
+                             toHwnd(request.parent), menuOrId, instance_, nullptr);
   }
   if (window) attachProcedure(window, procedure);
   return fromHwnd(window);

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Style checks that need no build, so test-all.sh runs them first and a drift fails in seconds:
+# clang-format (the repository's .clang-format) over the C and C++ sources under src/ and tests/,
+# and flake8 (setup.cfg) over the Python of tests/ and scripts/. Data files kept in C syntax
+# (src/app/texts.def, resources/*.inc) are not formatted code and are left out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+mapfile -t sources < <(find src tests -type f \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) |
+                       sort)
+if [ "${#sources[@]}" -eq 0 ]; then
+  echo "check-style: no C/C++ sources found" >&2
+  exit 1
+fi
+clang-format --dry-run --Werror "${sources[@]}" || status=1
+
+mapfile -t pythons < <(find tests scripts -type f -name '*.py' | sort)
+flake8 "${pythons[@]}" || status=1
+
+if [ "$status" -ne 0 ]; then
+  echo "check-style: fix the files above (clang-format -i FILE for the C/C++ ones)" >&2
+fi
+exit "$status"
