@@ -21,17 +21,13 @@ TITLE = "Zorvik m.tamblo.com"
 WIDTH, HEIGHT = 414, 575
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import checks  # noqa: E402
 from checks import Failure, check, expect, wait_for  # noqa: E402,F401  (re-exported to the tests)
 
 
 def run_test(main):
     """Runs a test's main(args) and turns a Failure into exit code 1."""
-    try:
-        main(sys.argv[1:])
-    except Failure as failure:
-        print("FAILED:", failure, flush=True)
-        sys.exit(1)
-    print("passed", flush=True)
+    checks.run_test(main, sys.argv[1:])
 
 
 BLANK_PAGE = "<!DOCTYPE html><html><body style='margin:0;background:#fff'></body></html>"

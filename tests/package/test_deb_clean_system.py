@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
-from harness import Failure, Session, Window, check, expect  # noqa: E402
+from harness import Failure, Session, Window, check, expect, run_test  # noqa: E402
 
 MIRROR = "http://deb.debian.org/debian"
 PAGE_COLOUR = (40, 200, 120)
@@ -124,9 +124,4 @@ def main(args):
 
 
 if __name__ == "__main__":
-    try:
-        main(sys.argv[1:])
-    except Failure as failure:
-        print("FAILED:", failure, flush=True)
-        sys.exit(1)
-    print("passed", flush=True)
+    run_test(main)

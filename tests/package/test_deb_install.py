@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
-from harness import Failure, Session, Window, check, expect  # noqa: E402
+from harness import Failure, Session, Window, check, expect, run_test  # noqa: E402
 
 APT = ["apt-get", "-o", "DPkg::Lock::Timeout=600", "-y", "-q"]
 ICON_PROBE = r"""
@@ -182,9 +182,4 @@ def main(args):
 
 
 if __name__ == "__main__":
-    try:
-        main(sys.argv[1:])
-    except Failure as failure:
-        print("FAILED:", failure, flush=True)
-        sys.exit(1)
-    print("passed", flush=True)
+    run_test(main)

@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from checks import Failure, check  # noqa: E402
+from checks import Failure, check, run_test  # noqa: E402
 
 APPSTREAM_ID = "com.tamblo.zorvik"
 INSTALLED = ["bin/zorvik", "share/applications/zorvik.desktop",
@@ -140,9 +140,4 @@ def main(args):
 
 
 if __name__ == "__main__":
-    try:
-        main(sys.argv[1:])
-    except Failure as failure:
-        print("FAILED:", failure, flush=True)
-        sys.exit(1)
-    print("passed", flush=True)
+    run_test(main, sys.argv[1:])

@@ -17,7 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
 import winetest  # noqa: E402
-from winetest import Display, Failure, WineEnv, check, expect  # noqa: E402
+from checks import run_test  # noqa: E402
+from winetest import Display, WineEnv, check, expect  # noqa: E402
 
 # Where NSIS's $PROGRAMFILES and the all-users Start menu are in a 64-bit Wine prefix for a
 # 32-bit installer.
@@ -130,9 +131,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print("FAILED:", failure, flush=True)
-        sys.exit(1)
-    print("passed", flush=True)
+    run_test(main)

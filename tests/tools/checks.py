@@ -1,5 +1,6 @@
 """The checks every integration test script uses: a failed check raises Failure, which ends the
 script with a non-zero exit; a passed one prints a line, so a run shows what it verified."""
+import sys
 import time
 
 
@@ -30,3 +31,13 @@ def expect(probe, what, timeout=10.0, interval=0.05):
     value = wait_for(probe, what, timeout, interval)
     print("ok:", what, flush=True)
     return value
+
+
+def run_test(main, *args):
+    """Runs a test script's main(*args) and turns a Failure into exit code 1."""
+    try:
+        main(*args)
+    except Failure as failure:
+        print("FAILED:", failure, flush=True)
+        sys.exit(1)
+    print("passed", flush=True)

@@ -38,9 +38,9 @@ def load_program_values():
     if not path or not os.path.isfile(path):
         sys.exit("ZORVIK_PROGRAM_VALUES does not name the generated program_values.py: "
                  "run the tests through ctest after building the linux preset")
-    spec = importlib.util.spec_from_file_location("program_values", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("program_values", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
