@@ -6,7 +6,7 @@
 #include "platform/menu_port.h"
 #include "platform/message_loop_port.h"
 #include "platform/process_port.h"
-#include "platform/shell_port.h"
+#include "platform/hand_off_port.h"
 #include "platform/tray_port.h"
 #include "platform/window_port.h"
 
@@ -19,7 +19,7 @@ struct Platform {
   MenuPort& menu;
   MessageLoopPort& loop;
   TrayPort& tray;
-  ShellPort& shell;
+  HandOffPort& handOff;
   BrowserPort& browser;
 };
 

@@ -49,8 +49,8 @@ void exportTrayMenu(Platform& platform, MainWindow& window, const MenuEntry* ent
 }
 
 void openUrl(Platform& platform, const char* url) {
-  const WindowHandle owner = platform.shell.findTopLevelWindow(texts::IeWindowTitle);
-  platform.shell.shellExecute(owner, texts::OpenVerb, url, win::SwShowNormal);
+  const WindowHandle owner = platform.handOff.findTopLevelWindow(texts::IeWindowTitle);
+  platform.handOff.shellExecute(owner, texts::OpenVerb, url, win::SwShowNormal);
 }
 
 }  // namespace zorvik

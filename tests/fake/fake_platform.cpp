@@ -442,7 +442,7 @@ void FakePlatform::setTrayMenu(WindowHandle window, std::uint32_t id,
   trayMenus[{window, id}] = rows;
 }
 
-// ---- ShellPort ----
+// ---- HandOffPort ----
 WindowHandle FakePlatform::findTopLevelWindow(const std::string& title) {
   record("FindWindowExA(" + title + ")");
   return ieWindow;

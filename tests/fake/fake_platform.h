@@ -56,7 +56,7 @@ class FakePlatform final : public ProcessPort,
                            public MenuPort,
                            public MessageLoopPort,
                            public TrayPort,
-                           public ShellPort,
+                           public HandOffPort,
                            public BrowserPort {
  public:
   FakePlatform();
@@ -199,7 +199,7 @@ class FakePlatform final : public ProcessPort,
   std::vector<NotifyIconRecord> trayRecords;  // every record passed, in order
   // The rows last given for each icon (window, id).
   std::map<std::pair<WindowHandle, std::uint32_t>, std::vector<MenuRow>> trayMenus;
-  // ---- ShellPort ----
+  // ---- HandOffPort ----
   WindowHandle findTopLevelWindow(const std::string& title) override;
   void shellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
                     std::int32_t show) override;

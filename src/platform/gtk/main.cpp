@@ -13,7 +13,7 @@
 #include "platform/gtk/message_loop_adapter.h"
 #include "platform/gtk/message_queue.h"
 #include "platform/gtk/process_adapter.h"
-#include "platform/gtk/shell_adapter.h"
+#include "platform/gtk/hand_off_adapter.h"
 #include "platform/gtk/tray_adapter.h"
 #include "platform/gtk/window_adapter.h"
 #include "platform/platform.h"
@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
   zorvik::gtk::MessageLoopAdapter loop(queue, window);
   zorvik::gtk::TrayAdapter tray(window, icons,
                                 [&menu](zorvik::Point point) { menu.setContextMenuPoint(point); });
-  zorvik::gtk::ShellAdapter shell;
+  zorvik::gtk::HandOffAdapter handOff;
   zorvik::gtk::BrowserAdapter browser;
-  zorvik::Platform platform{process, library, window, menu, loop, tray, shell, browser};
+  zorvik::Platform platform{process, library, window, menu, loop, tray, handOff, browser};
   // SIGTERM, SIGINT and SIGHUP close the window like its close button; removed first, before
   // the adapters it uses go.
   const zorvik::gtk::EndSignals endSignals(window);

@@ -10,7 +10,7 @@
 #include "platform/win32/menu_adapter.h"
 #include "platform/win32/message_loop_adapter.h"
 #include "platform/win32/process_adapter.h"
-#include "platform/win32/shell_adapter.h"
+#include "platform/win32/hand_off_adapter.h"
 #include "platform/win32/tray_adapter.h"
 #include "platform/win32/window_adapter.h"
 
@@ -23,8 +23,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   MenuAdapter menu(captions);
   MessageLoopAdapter loop(captions);
   TrayAdapter tray(captions);
-  ShellAdapter shell;
+  HandOffAdapter handOff;
   BrowserAdapter browser;
-  zorvik::Platform platform{process, library, window, menu, loop, tray, shell, browser};
+  zorvik::Platform platform{process, library, window, menu, loop, tray, handOff, browser};
   return static_cast<int>(zorvik::runZorvik(platform));
 }

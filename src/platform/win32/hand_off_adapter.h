@@ -1,10 +1,10 @@
 #pragma once
-// ShellPort on Win32: FindWindowExA and ShellExecuteA passed through.
-#include "platform/shell_port.h"
+// HandOffPort on Win32: FindWindowExA and ShellExecuteA passed through.
+#include "platform/hand_off_port.h"
 
 namespace zorvik::win32 {
 
-class ShellAdapter final : public ShellPort {
+class HandOffAdapter final : public HandOffPort {
  public:
   WindowHandle findTopLevelWindow(const std::string& title) override;
   void shellExecute(WindowHandle owner, const std::string& verb, const std::string& file,

@@ -1,4 +1,4 @@
-#include "platform/gtk/shell_adapter.h"
+#include "platform/gtk/hand_off_adapter.h"
 
 #include <gio/gio.h>
 
@@ -6,9 +6,9 @@
 
 namespace zorvik::gtk {
 
-WindowHandle ShellAdapter::findTopLevelWindow(const std::string& /*title*/) { return 0; }
+WindowHandle HandOffAdapter::findTopLevelWindow(const std::string& /*title*/) { return 0; }
 
-void ShellAdapter::shellExecute(WindowHandle /*owner*/, const std::string& verb,
+void HandOffAdapter::shellExecute(WindowHandle /*owner*/, const std::string& verb,
                                 const std::string& file, std::int32_t /*show*/) {
   if (verb != "open") return;
   const std::string uri = utf8FromCp936(file);

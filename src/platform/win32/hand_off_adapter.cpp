@@ -1,4 +1,4 @@
-#include "platform/win32/shell_adapter.h"
+#include "platform/win32/hand_off_adapter.h"
 
 #include <windows.h>
 //
@@ -9,11 +9,11 @@
 namespace zorvik::win32 {
 
 // Title, verb and URL are ASCII, so the A-calls serve every desktop code page.
-WindowHandle ShellAdapter::findTopLevelWindow(const std::string& title) {
+WindowHandle HandOffAdapter::findTopLevelWindow(const std::string& title) {
   return fromHwnd(FindWindowExA(nullptr, nullptr, nullptr, title.c_str()));
 }
 
-void ShellAdapter::shellExecute(WindowHandle owner, const std::string& verb,
+void HandOffAdapter::shellExecute(WindowHandle owner, const std::string& verb,
                                 const std::string& file, std::int32_t show) {
   ShellExecuteA(toHwnd(owner), verb.c_str(), file.c_str(), nullptr, nullptr, show);
 }

@@ -7,9 +7,9 @@
 
 namespace zorvik {
 
-class ShellPort {
+class HandOffPort {
  public:
-  virtual ~ShellPort() = default;
+  virtual ~HandOffPort() = default;
   // FindWindowExA(NULL, NULL, NULL, title): a top-level window with exactly this title, or 0.
   virtual WindowHandle findTopLevelWindow(const std::string& title) = 0;
   // ShellExecuteA(owner, verb, file, NULL, NULL, show); result not examined.

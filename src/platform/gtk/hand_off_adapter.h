@@ -1,11 +1,11 @@
 #pragma once
-// ShellPort on Linux: URLs go to the user's default handler through GIO, with xdg-open as the
+// HandOffPort on Linux: URLs go to the user's default handler through GIO, with xdg-open as the
 // fallback when GIO knows none. There is no "Microsoft Internet Explorer" window to find here.
-#include "platform/shell_port.h"
+#include "platform/hand_off_port.h"
 
 namespace zorvik::gtk {
 
-class ShellAdapter final : public ShellPort {
+class HandOffAdapter final : public HandOffPort {
  public:
   WindowHandle findTopLevelWindow(const std::string& title) override;
   void shellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
