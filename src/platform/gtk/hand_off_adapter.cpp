@@ -9,7 +9,7 @@ namespace zorvik::gtk {
 WindowHandle HandOffAdapter::findTopLevelWindow(const std::string& /*title*/) { return 0; }
 
 void HandOffAdapter::shellExecute(WindowHandle /*owner*/, const std::string& verb,
-                                const std::string& file, std::int32_t /*show*/) {
+                                  const std::string& file, std::int32_t /*show*/) {
   if (verb != "open") return;
   const std::string uri = utf8FromCp936(file);
   GError* error = nullptr;

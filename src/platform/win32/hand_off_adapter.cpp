@@ -14,7 +14,7 @@ WindowHandle HandOffAdapter::findTopLevelWindow(const std::string& title) {
 }
 
 void HandOffAdapter::shellExecute(WindowHandle owner, const std::string& verb,
-                                const std::string& file, std::int32_t show) {
+                                  const std::string& file, std::int32_t show) {
   ShellExecuteA(toHwnd(owner), verb.c_str(), file.c_str(), nullptr, nullptr, show);
 }
 

@@ -6,11 +6,11 @@
 #include "platform/platform.h"
 #include "platform/win32/browser_adapter.h"
 #include "platform/win32/captions.h"
+#include "platform/win32/hand_off_adapter.h"
 #include "platform/win32/library_adapter.h"
 #include "platform/win32/menu_adapter.h"
 #include "platform/win32/message_loop_adapter.h"
 #include "platform/win32/process_adapter.h"
-#include "platform/win32/hand_off_adapter.h"
 #include "platform/win32/tray_adapter.h"
 #include "platform/win32/window_adapter.h"
 
