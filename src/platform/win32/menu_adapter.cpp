@@ -12,11 +12,7 @@ MenuHandle MenuAdapter::createPopupMenu() { return fromHmenu(CreatePopupMenu());
 
 bool MenuAdapter::appendMenu(MenuHandle menu, std::uint32_t flags, std::uintptr_t item,
                              const std::string& text) {
-  if (!captions_.wide()) {
-    return AppendMenuA(toHmenu(menu), flags, item, text.c_str()) != FALSE;
-  }
-  const std::wstring caption = Captions::toWide(text);
-  return AppendMenuW(toHmenu(menu), flags, item, caption.c_str()) != FALSE;
+  return text_.appendMenu(toHmenu(menu), flags, item, text.c_str()) != FALSE;
 }
 
 bool MenuAdapter::destroyMenu(MenuHandle menu) { return DestroyMenu(toHmenu(menu)) != FALSE; }

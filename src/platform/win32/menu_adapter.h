@@ -1,13 +1,13 @@
 #pragma once
-// MenuPort on Win32: menu calls passed through; captions go through the W-call off code page 936.
+// MenuPort on Win32: menu calls passed through; AppendMenu in the form chosen at start-up.
 #include "platform/menu_port.h"
-#include "platform/win32/captions.h"
+#include "platform/win32/text_api.h"
 
 namespace zorvik::win32 {
 
 class MenuAdapter final : public MenuPort {
  public:
-  explicit MenuAdapter(Captions captions) : captions_(captions) {}
+  explicit MenuAdapter(const TextApi& text) : text_(text) {}
 
   MenuHandle createMenu() override;
   MenuHandle createPopupMenu() override;
@@ -22,7 +22,7 @@ class MenuAdapter final : public MenuPort {
                       WindowHandle owner) override;
 
  private:
-  Captions captions_;
+  const TextApi& text_;  // WinMain's choice; outlives the adapter
 };
 
 }  // namespace zorvik::win32

@@ -6,15 +6,11 @@ namespace zorvik::win32 {
 
 bool MessageLoopAdapter::peekMessage() {
   MSG msg{};
-  if (captions_.wide()) return PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
-  return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+  return text_.peekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
 }
 
 GetMessageResult MessageLoopAdapter::getMessage(Message& message) {
-  // Off code page 936 the queue is read as Unicode, so typed characters reach the Unicode windows
-  // without a detour through the ANSI code page.
-  const BOOL result =
-      captions_.wide() ? GetMessageW(&last_, nullptr, 0, 0) : GetMessageA(&last_, nullptr, 0, 0);
+  const BOOL result = text_.getMessage(&last_, nullptr, 0, 0);
   // -1 is an error, not a message: last_ may still hold the previous one, so it is not handed on.
   if (result == -1) return GetMessageResult::Failed;
   message = fromMsg(last_);
@@ -33,11 +29,7 @@ void MessageLoopAdapter::translateMessage(const Message& message) {
 
 void MessageLoopAdapter::dispatchMessage(const Message& message) {
   const MSG msg = genuine(message);
-  if (captions_.wide()) {
-    DispatchMessageW(&msg);
-  } else {
-    DispatchMessageA(&msg);
-  }
+  text_.dispatchMessage(&msg);
 }
 
 void MessageLoopAdapter::postQuitMessage(std::int32_t code) { PostQuitMessage(code); }

@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include "platform/message_loop_port.h"
-#include "platform/win32/captions.h"
+#include "platform/win32/text_api.h"
 
 namespace zorvik::win32 {
 
 class MessageLoopAdapter final : public MessageLoopPort {
  public:
-  explicit MessageLoopAdapter(Captions captions) : captions_(captions) {}
+  explicit MessageLoopAdapter(const TextApi& text) : text_(text) {}
 
   bool peekMessage() override;
   GetMessageResult getMessage(Message& message) override;
@@ -23,7 +23,7 @@ class MessageLoopAdapter final : public MessageLoopPort {
   // The genuine MSG when `message` is the last one taken, otherwise one built from its fields.
   MSG genuine(const Message& message) const;
 
-  Captions captions_;
+  const TextApi& text_;  // WinMain's choice; outlives the adapter
   MSG last_{};
 };
 

@@ -27,14 +27,7 @@ bool ProcessAdapter::isDbcsLeadByte(std::uint8_t byte) { return IsDBCSLeadByte(b
 
 void ProcessAdapter::messageBox(WindowHandle owner, const char* text, const char* caption,
                                 std::uint32_t flags) {
-  if (!captions_.wide()) {
-    MessageBoxA(toHwnd(owner), text, caption, flags);
-    return;
-  }
-  const std::wstring wideText = Captions::toWide(text ? text : "");
-  const std::wstring wideCaption = Captions::toWide(caption ? caption : "");
-  MessageBoxW(toHwnd(owner), text ? wideText.c_str() : nullptr,
-              caption ? wideCaption.c_str() : nullptr, flags);
+  text_.messageBox(toHwnd(owner), text, caption, flags);
 }
 
 void ProcessAdapter::exitProcess(std::uint32_t code) { ExitProcess(code); }

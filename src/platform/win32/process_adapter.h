@@ -1,13 +1,14 @@
 #pragma once
-// ProcessPort on Win32: kernel32/ole32/user32 calls passed through unchanged.
+// ProcessPort on Win32: kernel32/ole32/user32 calls passed through unchanged; MessageBox in the
+// form chosen at start-up.
 #include "platform/process_port.h"
-#include "platform/win32/captions.h"
+#include "platform/win32/text_api.h"
 
 namespace zorvik::win32 {
 
 class ProcessAdapter final : public ProcessPort {
  public:
-  explicit ProcessAdapter(Captions captions) : captions_(captions) {}
+  explicit ProcessAdapter(const TextApi& text) : text_(text) {}
 
   void oleInitialize() override;
   void oleUninitialize() override;
@@ -22,7 +23,7 @@ class ProcessAdapter final : public ProcessPort {
   void heapFree(void* block) override;
 
  private:
-  Captions captions_;
+  const TextApi& text_;  // WinMain's choice; outlives the adapter
 };
 
 }  // namespace zorvik::win32

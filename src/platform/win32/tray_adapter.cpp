@@ -4,7 +4,6 @@
 //
 #include <shellapi.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/win32/win32_handles.h"
@@ -18,37 +17,18 @@ static_assert(NOTIFYICONDATAA_V1_SIZE == 88);
 static_assert(NOTIFYICONDATAA_V1_SIZE == 104);
 #endif
 
-namespace {
-
-template <typename Data>
-void fillCommonFields(Data& data, const NotifyIconRecord& record) {
+bool TrayAdapter::shellNotifyIcon(std::uint32_t operation, const NotifyIconRecord& record) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
   data.hWnd = toHwnd(record.window);
   data.uID = record.id;
   data.uFlags = record.flags;
   data.uCallbackMessage = record.callbackMessage;
   data.hIcon = toHicon(record.icon);
-}
-
-}  // namespace
-
-bool TrayAdapter::shellNotifyIcon(std::uint32_t operation, const NotifyIconRecord& record) {
-  if (!captions_.wide()) {
-    NOTIFYICONDATAA data{};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    fillCommonFields(data, record);
-    // The headers declare the later, longer tip; a first-version record holds its first 64 bytes.
-    static_assert(sizeof(data.szTip) >= std::tuple_size_v<decltype(record.tip)>);
-    std::memcpy(data.szTip, record.tip.data(), record.tip.size());
-    return Shell_NotifyIconA(operation, &data) != FALSE;
-  }
-  NOTIFYICONDATAW data{};
-  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
-  fillCommonFields(data, record);
-  const std::wstring tip = Captions::toWide(std::string_view(record.tip.data(), record.tip.size()));
-  // A first-version record holds 64 characters of tip; keep the terminating zero within them.
-  const std::size_t count = std::min<std::size_t>(tip.size(), 63);
-  std::copy_n(tip.begin(), count, data.szTip);
-  return Shell_NotifyIconW(operation, &data) != FALSE;
+  // The headers declare the later, longer tip; a first-version record holds its first 64 bytes.
+  static_assert(sizeof(data.szTip) >= std::tuple_size_v<decltype(record.tip)>);
+  std::memcpy(data.szTip, record.tip.data(), record.tip.size());
+  return text_.shellNotifyIcon(operation, &data) != FALSE;
 }
 
 IconHandle TrayAdapter::createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size,

@@ -1,13 +1,13 @@
 #pragma once
 // TrayPort on Win32: Shell_NotifyIcon with the first-version record, icons from ICO image bytes.
 #include "platform/tray_port.h"
-#include "platform/win32/captions.h"
+#include "platform/win32/text_api.h"
 
 namespace zorvik::win32 {
 
 class TrayAdapter final : public TrayPort {
  public:
-  explicit TrayAdapter(Captions captions) : captions_(captions) {}
+  explicit TrayAdapter(const TextApi& text) : text_(text) {}
 
   bool shellNotifyIcon(std::uint32_t operation, const NotifyIconRecord& record) override;
   IconHandle createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size, bool icon,
@@ -21,7 +21,7 @@ class TrayAdapter final : public TrayPort {
   void setTrayMenu(WindowHandle, std::uint32_t, const std::vector<MenuRow>&) override {}
 
  private:
-  Captions captions_;
+  const TextApi& text_;               // WinMain's choice; outlives the adapter
   std::uint32_t restartMessage_ = 0;  // registered on first request
 };
 

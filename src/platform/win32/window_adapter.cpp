@@ -5,10 +5,8 @@
 
 namespace zorvik::win32 {
 
-WindowAdapter::WindowAdapter(Captions captions)
-    : captions_(captions), instance_(GetModuleHandleA(nullptr)) {
-  setWindowsAreWide(captions_.wide());
-}
+WindowAdapter::WindowAdapter(const TextApi& text)
+    : text_(text), instance_(GetModuleHandleA(nullptr)) {}
 
 bool WindowAdapter::classExists(const std::string& name) {
   WNDCLASSA info{};
@@ -18,44 +16,23 @@ bool WindowAdapter::classExists(const std::string& name) {
 bool WindowAdapter::registerClass(const WindowClassInfo& request) {
   HCURSOR cursor = request.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
   auto background = static_cast<HBRUSH>(GetStockObject(request.backgroundStock));
-  if (!captions_.wide()) {
-    WNDCLASSA windowClass{};
-    windowClass.style = request.style;
-    windowClass.lpfnWndProc = programWindowProc;
-    windowClass.hInstance = instance_;
-    windowClass.hCursor = cursor;
-    windowClass.hbrBackground = background;
-    windowClass.lpszClassName = request.name.c_str();
-    return RegisterClassA(&windowClass) != 0;
-  }
-  // A class registered through the W-call makes Unicode windows, whose titles keep every character.
-  const std::wstring name = Captions::toWide(request.name);
-  WNDCLASSW windowClass{};
+  WNDCLASSA windowClass{};
   windowClass.style = request.style;
-  windowClass.lpfnWndProc = programWindowProc;
+  windowClass.lpfnWndProc = text_.windowProcedure;
   windowClass.hInstance = instance_;
   windowClass.hCursor = cursor;
   windowClass.hbrBackground = background;
-  windowClass.lpszClassName = name.c_str();
-  return RegisterClassW(&windowClass) != 0;
+  windowClass.lpszClassName = request.name.c_str();
+  return text_.registerClass(&windowClass) != 0;
 }
 
 WindowHandle WindowAdapter::createWindow(const WindowCreation& request,
                                          WindowProcedure* procedure) {
-  HWND window;
   // For a child window the menu argument carries its control identifier.
-  auto menuOrId = reinterpret_cast<HMENU>(request.menuOrId);
-  if (!captions_.wide()) {
-    window = CreateWindowExA(request.exStyle, request.className.c_str(), request.title.c_str(),
-                             request.style, request.x, request.y, request.width, request.height,
-                             toHwnd(request.parent), menuOrId, instance_, nullptr);
-  } else {
-    const std::wstring className = Captions::toWide(request.className);
-    const std::wstring title = Captions::toWide(request.title);
-    window = CreateWindowExW(request.exStyle, className.c_str(), title.c_str(), request.style,
-                             request.x, request.y, request.width, request.height,
-                             toHwnd(request.parent), menuOrId, instance_, nullptr);
-  }
+  HWND window = text_.createWindowEx(request.exStyle, request.className.c_str(),
+                                     request.title.c_str(), request.style, request.x, request.y,
+                                     request.width, request.height, toHwnd(request.parent),
+                                     reinterpret_cast<HMENU>(request.menuOrId), instance_, nullptr);
   if (window) attachProcedure(window, procedure);
   return fromHwnd(window);
 }
@@ -66,10 +43,7 @@ bool WindowAdapter::destroyWindow(WindowHandle window) {
 
 std::intptr_t WindowAdapter::defWindowProc(const Message& message) {
   const MSG msg = toMsg(message);
-  if (captions_.wide() && IsWindowUnicode(msg.hwnd)) {
-    return DefWindowProcW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-  }
-  return DefWindowProcA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  return text_.defWindowProc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 bool WindowAdapter::isWindow(WindowHandle window) { return IsWindow(toHwnd(window)) != FALSE; }
@@ -118,16 +92,12 @@ bool WindowAdapter::isZoomed(WindowHandle window) { return IsZoomed(toHwnd(windo
 
 bool WindowAdapter::postMessage(const Message& message) {
   const MSG msg = toMsg(message);
-  if (captions_.wide()) {
-    return PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam) != FALSE;
-  }
-  return PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam) != FALSE;
+  return text_.postMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam) != FALSE;
 }
 
 std::intptr_t WindowAdapter::sendMessage(const Message& message) {
   const MSG msg = toMsg(message);
-  if (captions_.wide()) return SendMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-  return SendMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  return text_.sendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 std::int16_t WindowAdapter::keyState(std::int32_t virtualKey) { return GetKeyState(virtualKey); }

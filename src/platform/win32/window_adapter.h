@@ -4,14 +4,14 @@
 // DefWindowProc when the program leaves a message to the default handling.
 #include <windows.h>
 
-#include "platform/win32/captions.h"
+#include "platform/win32/text_api.h"
 #include "platform/window_port.h"
 
 namespace zorvik::win32 {
 
 class WindowAdapter final : public WindowPort {
  public:
-  explicit WindowAdapter(Captions captions);
+  explicit WindowAdapter(const TextApi& text);
 
   bool classExists(const std::string& name) override;
   bool registerClass(const WindowClassInfo& request) override;
@@ -47,7 +47,7 @@ class WindowAdapter final : public WindowPort {
   void paintBackground(WindowHandle window, std::uint32_t colour) override;
 
  private:
-  Captions captions_;
+  const TextApi& text_;  // WinMain's choice; outlives the adapter
   HINSTANCE instance_;
 };
 

@@ -9,38 +9,39 @@ namespace zorvik::win32 {
 
 namespace {
 
-struct Registry {
-  bool wide = false;
-  std::unordered_map<HWND, WindowProcedure*> procedures;
-};
-
-Registry& registry() {
-  static Registry instance;
+std::unordered_map<HWND, WindowProcedure*>& procedures() {
+  static std::unordered_map<HWND, WindowProcedure*> instance;
   return instance;
 }
 
-}  // namespace
-
-void setWindowsAreWide(bool wide) { registry().wide = wide; }
-
-void attachProcedure(HWND window, WindowProcedure* procedure) {
-  if (procedure) registry().procedures[window] = procedure;
-}
-
-LRESULT CALLBACK programWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Registry& links = registry();
+LRESULT runProgramProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                            WNDPROC defaultHandling) {
+  auto& links = procedures();
   std::optional<std::intptr_t> result;
   // Look the procedure up on every message: handling one message may destroy other windows.
-  if (auto found = links.procedures.find(window); found != links.procedures.end()) {
+  if (auto found = links.find(window); found != links.end()) {
     result = found->second->handleMessage(Message{fromHwnd(window), message,
                                                   static_cast<std::uintptr_t>(wParam),
                                                   static_cast<std::intptr_t>(lParam)});
   }
   // WM_NCDESTROY is a window's last message; its handle may be reused afterwards.
-  if (message == WM_NCDESTROY) links.procedures.erase(window);
+  if (message == WM_NCDESTROY) links.erase(window);
   if (result) return static_cast<LRESULT>(*result);
-  return links.wide ? DefWindowProcW(window, message, wParam, lParam)
-                    : DefWindowProcA(window, message, wParam, lParam);
+  return defaultHandling(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void attachProcedure(HWND window, WindowProcedure* procedure) {
+  if (procedure) procedures()[window] = procedure;
+}
+
+LRESULT CALLBACK programWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return runProgramProcedure(window, message, wParam, lParam, DefWindowProcA);
+}
+
+LRESULT CALLBACK programWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return runProgramProcedure(window, message, wParam, lParam, DefWindowProcW);
 }
 
 }  // namespace zorvik::win32
