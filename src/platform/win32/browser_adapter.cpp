@@ -6,6 +6,7 @@
 
 #include "platform/win32/ole_event_sink.h"
 #include "platform/win32/ole_site.h"
+#include "platform/win32/utf16.h"
 #include "platform/win32/win32_handles.h"
 
 namespace zorvik::win32 {
@@ -200,12 +201,9 @@ void BrowserAdapter::navigate(BrowserHandle handle, const std::string& address) 
   Control* control = find(handle);
   if (!control || !control->browser) return;
   // The address goes over unchanged: the control completes a bare host name itself.
-  BSTR url = nullptr;
-  const int length = static_cast<int>(address.size());
-  const int needed = MultiByteToWideChar(CP_ACP, 0, address.data(), length, nullptr, 0);
-  url = SysAllocStringLen(nullptr, static_cast<UINT>(needed > 0 ? needed : 0));
+  const std::wstring wide = toUtf16(CP_ACP, address);
+  BSTR url = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   if (!url) return;
-  if (needed > 0) MultiByteToWideChar(CP_ACP, 0, address.data(), length, url, needed);
 
   VARIANT flags;
   VARIANT targetFrame;

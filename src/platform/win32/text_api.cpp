@@ -1,9 +1,9 @@
 #include "platform/win32/text_api.h"
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 
+#include "platform/win32/utf16.h"
 #include "platform/win32/window_procedures.h"
 
 namespace zorvik::win32 {
@@ -29,15 +29,7 @@ namespace {
 
 // Code page 936 bytes (up to the first zero, if any) as UTF-16.
 std::wstring toWide(std::string_view cp936) {
-  const std::size_t end = cp936.find('\0');
-  if (end != std::string_view::npos) cp936 = cp936.substr(0, end);
-  if (cp936.empty()) return {};
-  const int length = static_cast<int>(cp936.size());
-  const int needed = MultiByteToWideChar(kTextCodePage, 0, cp936.data(), length, nullptr, 0);
-  if (needed <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-  MultiByteToWideChar(kTextCodePage, 0, cp936.data(), length, wide.data(), needed);
-  return wide;
+  return toUtf16(kTextCodePage, cp936.substr(0, cp936.find('\0')));
 }
 
 // A class registered through the W-call makes Unicode windows, whose titles keep every character.
