@@ -94,7 +94,7 @@ struct TrayMenu : ::testing::Test {
     p.start();
     p.fake.clearLog();
   }
-  const MenuEntry* trayEntry() { return &p.window().definition().menuEntries[0]; }
+  const MenuEntry* trayEntry() { return &p.window().definition().menuEntries[TrayMenuEntry]; }
 };
 
 TEST_F(TrayMenu, PopsUpFiveRowsAtThePointerWithItsTopRightCornerMinusFive) {
@@ -117,9 +117,9 @@ TEST_F(TrayMenu, PopsUpFiveRowsAtThePointerWithItsTopRightCornerMinusFive) {
 
 TEST_F(TrayMenu, NothingForAnEntryWithoutChildrenOrOfAnotherWindow) {
   const MenuEntry foreign = entry(0, "other");
-  for (const MenuEntry* e :
-       std::initializer_list<const MenuEntry*>{&p.window().definition().menuEntries[1],
-                                               &p.window().definition().menuEntries[5], &foreign}) {
+  for (const MenuEntry* e : std::initializer_list<const MenuEntry*>{
+           &p.window().definition().menuEntries[SiteEntry],
+           &p.window().definition().menuEntries[ExitEntry], &foreign}) {
     popUpTrayMenu(p.fake.platform(), p.window(), e);
     exportTrayMenu(p.fake.platform(), p.window(), e);
   }
