@@ -79,6 +79,17 @@ TEST_F(ShownWindow, SetPositionRecentresOnlyAVisibleWindowThatIsElsewhere) {
   EXPECT_EQ(w().rect, (Rect{10, 20, 424, 595}));
 }
 
+TEST_F(ShownWindow, OnlyTheCentredPositionMovesTheWindow) {
+  w().rect = {10, 20, 424, 595};
+  for (const WindowPosition position :
+       {WindowPosition::Normal, WindowPosition::Minimized, WindowPosition::Maximized}) {
+    p.window().setPosition(position);
+    EXPECT_EQ(p.window().definition().settings.position, position);
+  }
+  EXPECT_TRUE(only(p.fake.log, {"SetWindowPos", "ShowWindow"}).empty());
+  EXPECT_EQ(w().rect, (Rect{10, 20, 424, 595}));
+}
+
 TEST_F(ShownWindow, SetVisibleAlwaysMakesItsShowCall) {
   p.window().setVisible(true);
   p.window().setVisible(false);
