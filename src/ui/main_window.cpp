@@ -74,7 +74,8 @@ bool MainWindow::loadWindow() {
                        static_cast<std::intptr_t>(icons_.icon(LargeIconSize))});
   windows.sendMessage({handle_, win::WmSetIcon, win::IconSmall,
                        static_cast<std::intptr_t>(icons_.icon(SmallIconSize))});
-  windows.sendMessage({handle_, win::WmSetFont, windows.stockObject(win::DefaultGuiFont), 1});
+  windows.sendMessage(
+      {handle_, win::WmSetFont, windows.stockObject(win::DefaultGuiFont), win::SetFontRedraw});
 
   const ControlDefinition& control = definition().controls.at(0);
   const ChildPlacement placement{control.left, control.top, control.width, control.height,

@@ -78,7 +78,7 @@ struct WindowSettings {
   const char* tag = "";
   const char* title = "";
   std::int32_t borderStyle = 2;
-  std::uint32_t backColour = 0x00FFFFFF;
+  std::uint32_t backColour = win::RgbWhite;
   bool controlBox = true;
   bool maximizeButton = false;
   bool minimizeButton = true;

@@ -132,6 +132,9 @@ ZORVIK_SAME(VkF1 + 11, VK_F12);
 // The letter keys have no macro: their codes are the upper-case letters themselves.
 static_assert(win::VkA == 'A');
 
+ZORVIK_SAME(RgbWhite, RGB(255, 255, 255));
+ZORVIK_SAME(SetFontRedraw, TRUE);
+
 #undef ZORVIK_SAME
 
 }  // namespace
