@@ -8,8 +8,7 @@ namespace {
 
 std::uint32_t lowWord(std::uintptr_t value) { return static_cast<std::uint32_t>(value & 0xFFFF); }
 
-// Command identifiers from here up are the platform's own (its frames' and dialogs' commands), not
-// menu entries of the program.
+// Command identifiers from here up belong to the platform, not to the program's menu entries.
 constexpr std::uint32_t FirstPlatformCommand = 57600;
 
 // Division truncated toward zero, as the placement needs for screens smaller than the window.
