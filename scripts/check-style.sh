@@ -2,7 +2,7 @@
 # Style checks that need no build, so test-all.sh runs them first and a drift fails in seconds:
 # clang-format (the repository's .clang-format) over the C and C++ sources under src/ and tests/,
 # and flake8 (setup.cfg) over the Python of tests/ and scripts/. Data files kept in C syntax
-# (src/app/texts.def, resources/*.inc) are not formatted code and are left out.
+# (src/services/texts.def, resources/*.inc) are not formatted code and are left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

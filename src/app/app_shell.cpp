@@ -1,43 +1,20 @@
 #include "app/app_shell.h"
 
 #include <cstdlib>
+#include <vector>
 
-#include "app/fatal_report.h"
+#include "app/program_handlers.h"
+#include "services/program_directory.h"
 #include "ui/main_window.h"
-#include "ui/program_handlers.h"
 
 namespace zorvik {
 
-bool executableDirectory(const std::string& path, const std::function<bool(std::uint8_t)>& isLead,
-                         std::string& directory) {
-  std::size_t cut = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const auto byte = static_cast<std::uint8_t>(path[i]);
-    if (isLead(byte) && i + 1 < path.size()) {
-      ++i;  // the trail byte may equal '\\' and is not a separator
-    } else if (byte == '\\') {
-      cut = i;
-    }
-  }
-  if (cut == std::string::npos) return false;
-  directory = path.substr(0, cut);
-  return true;
-}
-
-std::string currentDirectoryFor(const std::string& directory) {
-  // A drive letter and a colon, alone or after the long-path prefix "\\\\?\\".
-  const std::size_t size = directory.size();
-  const char letter = size >= 2 ? static_cast<char>(directory[size - 2] | 0x20) : '\0';
-  const bool endsInDrive =
-      size >= 2 && directory[size - 1] == ':' && letter >= 'a' && letter <= 'z';
-  if (endsInDrive && (size == 2 || directory.compare(0, size - 2, "\\\\?\\") == 0)) {
-    return directory + "\\";
-  }
-  return directory;
-}
-
 AppShell::AppShell(Platform& platform)
-    : platform_(platform), constantData_(programConstantData()), externalCommands_(*this) {}
+    : platform_(platform),
+      constantData_(programConstantData()),
+      textMemory_(platform.process, *this),
+      externalCommands_(platform.library, *this),
+      icons_(platform.window) {}
 
 AppShell::~AppShell() = default;
 
@@ -65,16 +42,18 @@ void AppShell::prepareProcess() {
     process.setCurrentDirectory(currentDirectoryFor(programDirectory_));
   }
   guiThreadId_ = process.currentThreadId();
-  constantRanges_.clear();
-  if (constantData_.begin != constantData_.end) constantRanges_.push_back(constantData_);
-  externalCommands_.prepare();
+  std::vector<ConstantRange> constantRanges;
+  if (constantData_.begin != constantData_.end) constantRanges.push_back(constantData_);
+  textMemory_.setConstantRanges(std::move(constantRanges));
+  externalCommands_.prepare(programDirectory_);
   if (!readWindowDefinitions()) reportFatalError(texts::LoadTemplatesFailed, 0);
 }
 
 bool AppShell::readWindowDefinitions() {
   windowDefinitions_.clear();
   if (definitionReader_) return definitionReader_(windowDefinitions_);
-  handlers_ = std::make_unique<ProgramHandlers>(*this);
+  handlers_ = std::make_unique<ProgramHandlers>(platform_, *this, textMemory_, externalCommands_,
+                                                [this] { return mainWindow(); });
   WindowDefinitionEntry entry;
   entry.definition = mainWindowDefinition();
   handlers_->bind(entry.definition);
@@ -90,7 +69,11 @@ void AppShell::loadStartWindow(std::uint32_t windowId) {
   const auto found = windowDefinitions_.find(windowId);
   if (found == windowDefinitions_.end()) reportFatalError(texts::LoadStartWindowFailed, 0);
   WindowDefinitionEntry& entry = found->second;
-  entry.window = std::make_unique<MainWindow>(*this, entry);
+  entry.window = std::make_unique<MainWindow>(platform_, icons_, entry.definition,
+                                              [this, &entry](MainWindow* live) {
+                                                entry.live = live;
+                                                if (live == nullptr) onProgramWindowGone();
+                                              });
   if (!entry.window->loadWindow()) reportFatalError(texts::LoadStartWindowFailed, 0);
 }
 
@@ -147,15 +130,6 @@ MainWindow* AppShell::mainWindow() {
   return found == windowDefinitions_.end() ? nullptr : found->second.live;
 }
 
-IconHandle AppShell::applicationIcon(std::int32_t size) {
-  if (!iconsRequested_) {
-    iconsRequested_ = true;
-    bigIcon_ = platform_.window.loadIconResource(texts::ApplicationIcon, 32);
-    smallIcon_ = platform_.window.loadIconResource(texts::ApplicationIcon, 16);
-  }
-  return size == 16 ? smallIcon_ : bigIcon_;
-}
-
 void AppShell::tearDown() {
   if (endStep_) {
     auto step = std::move(endStep_);
@@ -163,9 +137,7 @@ void AppShell::tearDown() {
     step();
   }
   externalCommands_.releaseAll();
-  if (bigIcon_ != 0) platform_.window.destroyIcon(bigIcon_);
-  if (smallIcon_ != 0) platform_.window.destroyIcon(smallIcon_);
-  bigIcon_ = smallIcon_ = 0;
+  icons_.release();
   if (oleInitialised_) {
     platform_.process.oleUninitialize();
     oleInitialised_ = false;
@@ -178,34 +150,11 @@ void AppShell::endProgram(std::uint32_t code) {
   std::abort();  // exitProcess does not return; this only tells the compiler so
 }
 
-void AppShell::reportFatalError(const char* message, std::int32_t code) {
+void AppShell::endWithReport(const char* message, std::int32_t code) {
   const std::string report = buildFatalReport(message, code);
   platform_.process.messageBox(0, report.c_str(), texts::FatalTitle, win::MbOk | win::MbIconError);
   endStep_ = nullptr;
   endProgram(0xFFFFFFFFu);
-}
-
-void AppShell::raiseRuntimeError(int number) { reportFatalError(runtimeErrorText(number), number); }
-
-char* AppShell::allocText(std::size_t size) {
-  void* block = platform_.process.heapAlloc(size);
-  if (block == nullptr) {
-    const std::string message = formatText(texts::AllocFailedFormat, {std::to_string(size)});
-    reportFatalError(message.c_str(), 0);
-  }
-  return static_cast<char*>(block);
-}
-
-void AppShell::freeText(const void* pointer) {
-  if (pointer == nullptr) return;
-  const auto address = reinterpret_cast<std::uintptr_t>(pointer);
-  for (const ConstantRange& range : constantRanges_) {
-    if (reinterpret_cast<std::uintptr_t>(range.begin) <= address &&
-        address < reinterpret_cast<std::uintptr_t>(range.end)) {
-      return;
-    }
-  }
-  platform_.process.heapFree(const_cast<void*>(pointer));
 }
 
 }  // namespace zorvik

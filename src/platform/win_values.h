@@ -124,4 +124,14 @@ inline constexpr std::uint32_t OlecmdexecoptDontPromptUser = 2;
 // URL layer.
 inline constexpr std::uint32_t UrlmonOptionUserAgent = 0x10000001;
 
+// Keys of the menu entries' shortcuts, which MainWindow turns into its keyboard accelerators.
+inline constexpr std::uint32_t VkInsert = 0x2D;
+inline constexpr std::uint32_t VkDelete = 0x2E;
+inline constexpr std::uint32_t VkA = 0x41;   // 'A'; the letter keys follow in order to 'Z'
+inline constexpr std::uint32_t VkF1 = 0x70;  // the function keys follow in order to F12
+
+// Painting and fonts of the program's window.
+inline constexpr std::uint32_t RgbWhite = 0x00FFFFFF;  // a COLORREF: 0x00BBGGRR
+inline constexpr std::intptr_t SetFontRedraw = 1;      // WM_SETFONT's lParam: redraw at once
+
 }  // namespace zorvik::win

@@ -1,7 +1,5 @@
 #include "ui/main_window.h"
 
-#include "app/app_shell.h"
-#include "ui/program_handlers.h"
 #include "web/browser_box.h"
 
 namespace zorvik {
@@ -10,17 +8,25 @@ namespace {
 
 std::uint32_t lowWord(std::uintptr_t value) { return static_cast<std::uint32_t>(value & 0xFFFF); }
 
+// Command identifiers from here up belong to the platform, not to the program's menu entries.
+constexpr std::uint32_t FirstPlatformCommand = 57600;
+
 // Division truncated toward zero, as the placement needs for screens smaller than the window.
 std::int32_t centred(std::int32_t screen, std::int32_t size) { return (screen - size) / 2; }
 
 }  // namespace
 
-MainWindow::MainWindow(AppShell& shell, WindowDefinitionEntry& entry)
-    : shell_(shell), platform_(shell.platform()), entry_(entry), trayIcon_(shell.platform().tray) {}
+MainWindow::MainWindow(Platform& platform, ApplicationIcons& icons, WindowDefinition& definition,
+                       LiveChanged liveChanged)
+    : platform_(platform),
+      icons_(icons),
+      definition_(definition),
+      liveChanged_(std::move(liveChanged)),
+      trayIcon_(platform.tray) {}
 
 MainWindow::~MainWindow() = default;
 
-WindowDefinition& MainWindow::definition() { return entry_.definition; }
+WindowDefinition& MainWindow::definition() { return definition_; }
 
 bool MainWindow::loadWindow() {
   // Until the created event nothing the platform raises reaches a program handler.
@@ -56,7 +62,7 @@ bool MainWindow::loadWindow() {
     loading_ = false;
     return false;
   }
-  entry_.live = this;
+  if (liveChanged_) liveChanged_(this);
 
   const Rect outer = windows.windowRect(handle_);
   if (outer.right - outer.left != settings.width || outer.bottom - outer.top != settings.height) {
@@ -64,14 +70,18 @@ bool MainWindow::loadWindow() {
   }
 
   windows.sendMessage({handle_, win::WmSetIcon, win::IconBig,
-                       static_cast<std::intptr_t>(shell_.applicationIcon(32))});
+                       static_cast<std::intptr_t>(icons_.icon(LargeIconSize))});
   windows.sendMessage({handle_, win::WmSetIcon, win::IconSmall,
-                       static_cast<std::intptr_t>(shell_.applicationIcon(16))});
-  windows.sendMessage({handle_, win::WmSetFont, windows.stockObject(win::DefaultGuiFont), 1});
+                       static_cast<std::intptr_t>(icons_.icon(SmallIconSize))});
+  windows.sendMessage(
+      {handle_, win::WmSetFont, windows.stockObject(win::DefaultGuiFont), win::SetFontRedraw});
 
   const ControlDefinition& control = definition().controls.at(0);
-  browserBox_ = BrowserBox::create(shell_, *this, control, handle_);
-  if (!browserBox_) return false;  // the window stays; the shell ends the program
+  const ChildPlacement placement{control.left, control.top, control.width, control.height,
+                                 controlStyle(control)};
+  browserBox_ = BrowserBox::create(platform_, handle_, placement, control.settingsRecord,
+                                   [this](BrowserBox& box) { onBrowserBoxGone(box); });
+  if (!browserBox_) return false;  // the window stays; the owner ends the program
   windows.showWindow(browserBox_->hostWindow(), control.visible ? win::SwShowNa : win::SwHide);
 
   loading_ = false;
@@ -89,10 +99,10 @@ void MainWindow::setVisible(bool on) {
   platform_.window.showWindow(handle_, on ? win::SwShow : win::SwHide);
 }
 
-void MainWindow::setPosition(std::int32_t mode) {
-  definition().settings.position = mode;
+void MainWindow::setPosition(WindowPosition position) {
+  definition().settings.position = position;
   if (!isVisible()) return;
-  if (mode == 1) centre();
+  if (position == WindowPosition::Centred) centre();
 }
 
 void MainWindow::centre() {
@@ -114,7 +124,9 @@ void MainWindow::requestDestroy() {
   platform_.window.postMessage({handle_, DestroyRequestMessage, 0, 0});
 }
 
-void MainWindow::onBrowserBoxGone() { closedBrowserBox_ = std::move(browserBox_); }
+void MainWindow::onBrowserBoxGone(BrowserBox& box) {
+  if (browserBox_.get() == &box) closedBrowserBox_ = std::move(browserBox_);
+}
 
 std::optional<std::intptr_t> MainWindow::handleMessage(const Message& message) {
   WindowPort& windows = platform_.window;
@@ -130,9 +142,8 @@ std::optional<std::intptr_t> MainWindow::handleMessage(const Message& message) {
     case win::WmNcDestroy: {
       windows.defWindowProc(message);
       closedBrowserBox_.reset();
-      entry_.live = nullptr;
       handle_ = 0;
-      shell_.onProgramWindowGone();
+      if (liveChanged_) liveChanged_(nullptr);
       rememberedFocus_ = 0;
       destroyPending_ = false;
       return 0;
@@ -144,8 +155,8 @@ std::optional<std::intptr_t> MainWindow::handleMessage(const Message& message) {
 
   switch (message.message) {
     case TrayCallbackMessage: {
-      const std::int32_t type = trayEventType(message.lParam);
-      if (type != 0 && definition().onTrayEvent) definition().onTrayEvent(type);
+      const TrayEvent event = trayEventType(message.lParam);
+      if (event != TrayEvent::None && definition().onTrayEvent) definition().onTrayEvent(event);
       return 0;
     }
     case DestroyRequestMessage:
@@ -196,8 +207,8 @@ std::optional<std::intptr_t> MainWindow::handleMessage(const Message& message) {
 }
 
 void MainWindow::onMenuCommand(std::uint32_t command) {
-  // Identifiers from 57600 up belong to the platform; below MenuCommandBase to other components.
-  if (command >= 57600 || command < MenuCommandBase) return;
+  // Identifiers below MenuCommandBase belong to other components.
+  if (command >= FirstPlatformCommand || command < MenuCommandBase) return;
   const std::size_t index = command - MenuCommandBase;
   const std::vector<MenuEntry>& entries = definition().menuEntries;
   if (index >= entries.size()) return;

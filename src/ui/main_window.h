@@ -3,27 +3,33 @@
 // BrowserBox, its menu bar and the tray icon, turns the platform's messages into the program's
 // events, and offers the window operations the handlers use.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/window_procedure.h"
+#include "services/application_icons.h"
 #include "ui/menu_builder.h"
 #include "ui/tray_icon.h"
 #include "ui/window_definition.h"
 
 namespace zorvik {
 
-class AppShell;
 class BrowserBox;
-struct WindowDefinitionEntry;
 
 inline constexpr const char* MainWindowClassName = "ZorvikMainWindow";
 
 class MainWindow : public WindowProcedure {
  public:
-  MainWindow(AppShell& shell, WindowDefinitionEntry& entry);
+  // Told with this window once its platform window exists, and with null once it is gone (after
+  // WM_NCDESTROY); the owner keeps its table of live windows by it.
+  using LiveChanged = std::function<void(MainWindow*)>;
+
+  // `definition` and `icons` belong to the owner and outlive the window.
+  MainWindow(Platform& platform, ApplicationIcons& icons, WindowDefinition& definition,
+             LiveChanged liveChanged);
   ~MainWindow() override;
 
   // Creates the window and its control, runs the created event, and shows the window. False when
@@ -32,7 +38,7 @@ class MainWindow : public WindowProcedure {
 
   bool isVisible();
   void setVisible(bool on);
-  void setPosition(std::int32_t mode);
+  void setPosition(WindowPosition position);
   void requestDestroy();
 
   std::optional<std::intptr_t> handleMessage(const Message& message) override;
@@ -45,18 +51,19 @@ class MainWindow : public WindowProcedure {
   TrayIcon& trayIcon() { return trayIcon_; }
   BrowserBox* browserBox() { return browserBox_.get(); }
   bool destroyPending() const { return destroyPending_; }
-  // Called by BrowserBox once its window is gone; the view is freed with the window's own state.
-  void onBrowserBoxGone();
 
  private:
+  // BrowserBox's window is gone; the view is freed with the window's own state.
+  void onBrowserBoxGone(BrowserBox& box);
   void centre();
   void onMenuCommand(std::uint32_t command);
   void applyFocusRule();
   bool moveFocusAmongControls();
 
-  AppShell& shell_;
   Platform& platform_;
-  WindowDefinitionEntry& entry_;
+  ApplicationIcons& icons_;
+  WindowDefinition& definition_;
+  LiveChanged liveChanged_;
   WindowHandle handle_ = 0;
   bool loading_ = false;
   bool destroyPending_ = false;

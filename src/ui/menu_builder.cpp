@@ -6,9 +6,18 @@ namespace zorvik {
 
 namespace {
 
-constexpr std::uint32_t VkF1 = 0x70;
-constexpr std::uint32_t VkInsert = 0x2D;
-constexpr std::uint32_t VkDelete = 0x2E;
+// The stored shortcut codes: the letters with Ctrl, then four groups of the twelve function keys
+// (alone, with Ctrl, with Shift, with both), then Insert and Delete.
+constexpr std::uint32_t FirstLetterCode = 1;        // Ctrl+A
+constexpr std::uint32_t LastLetterCode = 26;        // Ctrl+Z
+constexpr std::uint32_t FirstFunctionKeyCode = 27;  // F1
+constexpr std::uint32_t LastFunctionKeyCode = 74;   // Ctrl+Shift+F12
+constexpr std::uint32_t FunctionKeysPerGroup = 12;
+constexpr std::uint32_t InsertCode = 75;
+constexpr std::uint32_t DeleteCode = 76;
+// Bits of a function-key group number: which modifiers the group's keys take.
+constexpr std::uint32_t GroupCtrl = 1;
+constexpr std::uint32_t GroupShift = 2;
 
 bool hasChildren(const std::vector<MenuEntry>& entries, std::size_t index) {
   return index + 1 < entries.size() && entries[index + 1].level > entries[index].level;
@@ -26,27 +35,33 @@ std::uint32_t commandOf(std::size_t index) {
 }
 
 std::optional<Accelerator> acceleratorFor(std::uint32_t code, std::uint32_t command) {
-  if (code >= 1 && code <= 26) return Accelerator{'A' + code - 1, true, false, command};
-  if (code >= 27 && code <= 74) {
-    const std::uint32_t group = (code - 27) / 12;
-    const std::uint32_t key = VkF1 + (code - 27) % 12;
-    return Accelerator{key, group == 1 || group == 3, group == 2 || group == 3, command};
+  if (code >= FirstLetterCode && code <= LastLetterCode) {
+    return Accelerator{win::VkA + code - FirstLetterCode, true, false, command};
   }
-  if (code == 75) return Accelerator{VkInsert, false, false, command};
-  if (code == 76) return Accelerator{VkDelete, false, false, command};
+  if (code >= FirstFunctionKeyCode && code <= LastFunctionKeyCode) {
+    const std::uint32_t group = (code - FirstFunctionKeyCode) / FunctionKeysPerGroup;
+    const std::uint32_t key = win::VkF1 + (code - FirstFunctionKeyCode) % FunctionKeysPerGroup;
+    return Accelerator{key, (group & GroupCtrl) != 0, (group & GroupShift) != 0, command};
+  }
+  if (code == InsertCode) return Accelerator{win::VkInsert, false, false, command};
+  if (code == DeleteCode) return Accelerator{win::VkDelete, false, false, command};
   return std::nullopt;
 }
 
 }  // namespace
 
 std::string shortcutName(std::uint32_t code) {
-  if (code >= 1 && code <= 26) return std::string("Ctrl+") + static_cast<char>('A' + code - 1);
-  if (code >= 27 && code <= 74) {
-    static const char* const prefixes[] = {"", "Ctrl+", "Shift+", "Ctrl+Shift+"};
-    return std::string(prefixes[(code - 27) / 12]) + "F" + std::to_string((code - 27) % 12 + 1);
+  if (code >= FirstLetterCode && code <= LastLetterCode) {
+    return std::string("Ctrl+") + static_cast<char>('A' + code - FirstLetterCode);
   }
-  if (code == 75) return "Ins";
-  if (code == 76) return "Del";
+  if (code >= FirstFunctionKeyCode && code <= LastFunctionKeyCode) {
+    static const char* const prefixes[] = {"", "Ctrl+", "Shift+", "Ctrl+Shift+"};
+    const std::uint32_t index = code - FirstFunctionKeyCode;
+    return std::string(prefixes[index / FunctionKeysPerGroup]) + "F" +
+           std::to_string(index % FunctionKeysPerGroup + 1);
+  }
+  if (code == InsertCode) return "Ins";
+  if (code == DeleteCode) return "Del";
   return "";
 }
 

@@ -53,17 +53,17 @@ IconHandle iconFromIcoBytes(TrayPort& tray, const std::uint8_t* bytes, std::size
   return icon;
 }
 
-std::int32_t trayEventType(std::intptr_t mouseMessage) {
+TrayEvent trayEventType(std::intptr_t mouseMessage) {
   switch (mouseMessage) {
     case win::WmLButtonUp:
-      return 1;
+      return TrayEvent::LeftClick;
     case win::WmLButtonDblClk:
-      return 2;
+      return TrayEvent::LeftDoubleClick;
     case win::WmRButtonUp:
     case win::WmContextMenu:
-      return 3;
+      return TrayEvent::RightClick;
     default:
-      return 0;
+      return TrayEvent::None;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/tray_port.h"
+#include "ui/tray_event.h"
 
 namespace zorvik {
 
@@ -12,9 +13,9 @@ namespace zorvik {
 IconHandle iconFromIcoBytes(TrayPort& tray, const std::uint8_t* bytes, std::size_t size,
                             std::int32_t preferredWidth);
 
-// Tray event type of the mouse message the shell reports for the icon: 1 left click, 2 left
-// double click, 3 right click or context menu; 0 for anything else.
-std::int32_t trayEventType(std::intptr_t mouseMessage);
+// The tray event of the mouse message the shell reports for the icon; TrayEvent::None for a
+// message the program does not report.
+TrayEvent trayEventType(std::intptr_t mouseMessage);
 
 // The state MainWindow keeps for its tray icon: the image it has installed (owned, destroyed when
 // replaced or removed) and the record it installed it with.

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/texts.h"
 #include "ui/main_window.h"
 #include "ui/menu_builder.h"
 
@@ -46,11 +45,6 @@ void exportTrayMenu(Platform& platform, MainWindow& window, const MenuEntry* ent
   if (!index) return;
   platform.tray.setTrayMenu(window.handle(), TrayIconId,
                             popupRows(window.definition().menuEntries, *index));
-}
-
-void openUrl(Platform& platform, const char* url) {
-  const WindowHandle owner = platform.handOff.findTopLevelWindow(texts::IeWindowTitle);
-  platform.handOff.shellExecute(owner, texts::OpenVerb, url, win::SwShowNormal);
 }
 
 }  // namespace zorvik

@@ -1,6 +1,6 @@
 #pragma once
-// The tray menu: popping up an entry's children at the pointer, and handing a URL to the
-// system's default browser.
+// The tray menu: popping up an entry's children at the pointer, or handing them to a tray host
+// that shows the menu itself.
 #include "platform/platform.h"
 #include "ui/window_definition.h"
 
@@ -17,8 +17,5 @@ void popUpTrayMenu(Platform& platform, MainWindow& window, const MenuEntry* entr
 // icon's menu themselves; a row chosen there arrives as WM_COMMAND like one chosen from the
 // pop-up. Nothing happens for an entry that popUpTrayMenu would not pop up.
 void exportTrayMenu(Platform& platform, MainWindow& window, const MenuEntry* entry);
-
-// Hands `url` to the system's default handler for it.
-void openUrl(Platform& platform, const char* url);
 
 }  // namespace zorvik

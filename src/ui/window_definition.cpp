@@ -1,6 +1,6 @@
 #include "ui/window_definition.h"
 
-#include "app/texts.h"
+#include "services/texts.h"
 #include "web/browser_box_settings.h"
 
 namespace zorvik {
@@ -9,11 +9,15 @@ WindowDefinition mainWindowDefinition() {
   WindowDefinition definition;
   definition.settings.title = texts::MainWindowTitle;
 
-  definition.menuEntries = {
-      {0, 0, MenuHidden, texts::MenuTray, {}}, {0, 1, 0, texts::MenuSite, {}},
-      {0, 1, 0, texts::MenuSeparator, {}},     {0, 1, 0, texts::MenuShow, {}},
-      {0, 1, 0, texts::MenuHide, {}},          {0, 1, 0, texts::MenuExit, {}},
-  };
+  // Each entry stored at its named index; the order of the indices is the order of the menu.
+  std::vector<MenuEntry>& entries = definition.menuEntries;
+  entries.resize(MainMenuEntryCount);
+  entries[TrayMenuEntry] = {0, 0, MenuHidden, texts::MenuTray, {}};
+  entries[SiteEntry] = {0, 1, 0, texts::MenuSite, {}};
+  entries[SeparatorEntry] = {0, 1, 0, texts::MenuSeparator, {}};
+  entries[ShowEntry] = {0, 1, 0, texts::MenuShow, {}};
+  entries[HideEntry] = {0, 1, 0, texts::MenuHide, {}};
+  entries[ExitEntry] = {0, 1, 0, texts::MenuExit, {}};
 
   ControlDefinition browser;
   browser.name = texts::BrowserBoxName;

@@ -1,11 +1,13 @@
 #pragma once
 // The fixed definition of the program's one window: settings, event bindings, menu entries and
 // controls. Read once at start-up into the shell's window definition table.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/win_values.h"
+#include "ui/tray_event.h"
 
 namespace zorvik {
 
@@ -14,12 +16,32 @@ inline constexpr std::uint32_t MenuCommandBase = 20000;
 inline constexpr std::uint32_t TrayCallbackMessage = win::WmApp + 100;
 inline constexpr std::uint32_t DestroyRequestMessage = win::WmApp + 101;
 inline constexpr std::uint32_t TrayIconId = 100;
-inline constexpr std::uint32_t BrowserBoxControlId = 100;
 
 // Bits of MenuEntry::flags.
 inline constexpr std::uint32_t MenuHidden = 1;
 inline constexpr std::uint32_t MenuDisabled = 2;
 inline constexpr std::uint32_t MenuChecked = 4;
+
+// The entries of MainWindow's menu, by their index in the stored entry list. The handlers are bound
+// to entries by these names, and an entry's command identifier is MenuCommandBase + its index, so
+// the stored order and these values must agree (the unit tests check each name's entry).
+enum MainMenuEntry : std::size_t {
+  TrayMenuEntry,  // hidden top entry: its children are the tray icon's menu
+  SiteEntry,
+  SeparatorEntry,
+  ShowEntry,
+  HideEntry,
+  ExitEntry,
+  MainMenuEntryCount
+};
+
+// Where the window is placed when it is shown or its position is set.
+enum class WindowPosition : std::int32_t {
+  Normal = 0,  // left where it is
+  Centred = 1,
+  Minimized = 2,
+  Maximized = 3,
+};
 
 struct MenuEntry {
   std::uint32_t shortcut = 0;  // 0 none; 1..76 see shortcutName()
@@ -56,11 +78,11 @@ struct WindowSettings {
   const char* tag = "";
   const char* title = "";
   std::int32_t borderStyle = 2;
-  std::uint32_t backColour = 0x00FFFFFF;
+  std::uint32_t backColour = win::RgbWhite;
   bool controlBox = true;
   bool maximizeButton = false;
   bool minimizeButton = true;
-  std::int32_t position = 1;  // 0 normal, 1 centred, 2 minimized, 3 maximized
+  WindowPosition position = WindowPosition::Centred;
   bool movable = true;
   bool enterMovesFocus = false;
   bool escapeCloses = true;
@@ -75,7 +97,7 @@ struct WindowSettings {
 struct WindowDefinition {
   WindowSettings settings;
   std::function<void()> onCreated;
-  std::function<void(std::int32_t)> onTrayEvent;
+  std::function<void(TrayEvent)> onTrayEvent;
   std::vector<MenuEntry> menuEntries;
   std::vector<ControlDefinition> controls;
 };

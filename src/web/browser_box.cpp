@@ -1,29 +1,27 @@
 #include "web/browser_box.h"
 
-#include "app/app_shell.h"
-#include "app/texts.h"
-#include "ui/main_window.h"
-#include "ui/window_definition.h"
+#include "platform/win_values.h"
+#include "services/texts.h"
 
 namespace zorvik {
 
-std::unique_ptr<BrowserBox> BrowserBox::create(AppShell& shell, MainWindow& owner,
-                                               const ControlDefinition& control,
-                                               WindowHandle parent) {
-  const std::optional<BrowserBoxSettings> settings = readBrowserBoxSettings(control.settingsRecord);
+std::unique_ptr<BrowserBox> BrowserBox::create(Platform& platform, WindowHandle parent,
+                                               const ChildPlacement& placement,
+                                               const std::vector<std::uint8_t>& settingsRecord,
+                                               WindowGone onWindowGone) {
+  const std::optional<BrowserBoxSettings> settings = readBrowserBoxSettings(settingsRecord);
   if (!settings) return nullptr;
-  std::unique_ptr<BrowserBox> box(new BrowserBox(shell, owner, *settings));
-  if (!box->build(control, parent)) return nullptr;
+  std::unique_ptr<BrowserBox> box(new BrowserBox(platform, *settings, std::move(onWindowGone)));
+  if (!box->build(placement, parent)) return nullptr;
   return box;
 }
 
-BrowserBox::BrowserBox(AppShell& shell, MainWindow& owner, BrowserBoxSettings settings)
-    : shell_(shell), owner_(owner), settings_(std::move(settings)) {}
+BrowserBox::BrowserBox(Platform& platform, BrowserBoxSettings settings, WindowGone onWindowGone)
+    : platform_(platform), settings_(std::move(settings)), onWindowGone_(std::move(onWindowGone)) {}
 
-bool BrowserBox::build(const ControlDefinition& control, WindowHandle parent) {
-  Platform& platform = shell_.platform();
-  WindowPort& windows = platform.window;
-  BrowserPort& browser = platform.browser;
+bool BrowserBox::build(const ChildPlacement& placement, WindowHandle parent) {
+  WindowPort& windows = platform_.window;
+  BrowserPort& browser = platform_.browser;
 
   if (!windows.classExists(BrowserHostClassName)) {
     windows.registerClass({BrowserHostClassName, win::CsDblClks | win::CsHRedraw | win::CsVRedraw,
@@ -32,11 +30,11 @@ bool BrowserBox::build(const ControlDefinition& control, WindowHandle parent) {
   WindowCreation request;
   request.className = BrowserHostClassName;
   request.title = "";
-  request.style = controlStyle(control) | win::WsChild | win::WsClipSiblings;
-  request.x = control.left;
-  request.y = control.top;
-  request.width = control.width;
-  request.height = control.height;
+  request.style = placement.style | win::WsChild | win::WsClipSiblings;
+  request.x = placement.left;
+  request.y = placement.top;
+  request.width = placement.width;
+  request.height = placement.height;
   request.parent = parent;
   request.menuOrId = BrowserBoxControlId;
   hostWindow_ = windows.createWindow(request, this);
@@ -64,7 +62,7 @@ bool BrowserBox::build(const ControlDefinition& control, WindowHandle parent) {
 }
 
 std::optional<std::intptr_t> BrowserBox::handleMessage(const Message& message) {
-  Platform& platform = shell_.platform();
+  Platform& platform = platform_;
   WindowPort& windows = platform.window;
   switch (message.message) {
     case win::WmSize:
@@ -97,8 +95,8 @@ std::optional<std::intptr_t> BrowserBox::handleMessage(const Message& message) {
       const bool wasCreated = hostWindow_ != 0;
       windows.defWindowProc(message);
       hostWindow_ = 0;
-      // The view is no longer there for the window layer; it is freed with MainWindow's state.
-      if (wasCreated && owner_.browserBox() == this) owner_.onBrowserBoxGone();
+      // The view is no longer there for the window layer; its owner decides when to free it.
+      if (wasCreated && onWindowGone_) onWindowGone_(*this);
       return 0;
     }
     default:
@@ -110,13 +108,12 @@ bool BrowserBox::beforeNavigate(const std::string&) { return false; }
 
 bool BrowserBox::newWindow(const std::string&) { return false; }
 
-void navigateBrowserBox(AppShell& shell, MainWindow* window, const char* address) {
-  BrowserBox* box = window != nullptr ? window->browserBox() : nullptr;
-  if (box == nullptr || box->control() == 0 ||
-      !shell.platform().window.isWindow(box->hostWindow())) {
-    shell.reportFatalError(texts::ViewMissing, 0);
+void navigateBrowserBox(Platform& platform, FatalReport& fatal, BrowserBox* box,
+                        const char* address) {
+  if (box == nullptr || box->control() == 0 || !platform.window.isWindow(box->hostWindow())) {
+    fatal.reportFatalError(texts::ViewMissing, 0);
   }
-  shell.platform().browser.navigate(box->control(), address);
+  platform.browser.navigate(box->control(), address);
 }
 
 }  // namespace zorvik

@@ -3,28 +3,45 @@
 // component. It binds no handler to the component's events, so every navigation and new-window
 // request takes the default: allowed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/browser_port.h"
+#include "platform/platform.h"
 #include "platform/window_procedure.h"
+#include "services/fatal_report.h"
 #include "web/browser_box_settings.h"
 
 namespace zorvik {
 
-class AppShell;
-class MainWindow;
-struct ControlDefinition;
-
 inline constexpr const char* BrowserHostClassName = "ZorvikBrowserHost";
+// The view's child-window identifier inside its parent.
+inline constexpr std::uint32_t BrowserBoxControlId = 100;
+
+// Where the view sits inside its parent, and the style its owner's control settings give it
+// (without WS_CHILD and WS_CLIPSIBLINGS, which the view adds itself).
+struct ChildPlacement {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::uint32_t style = 0;
+};
 
 class BrowserBox : public WindowProcedure, public BrowserEvents {
  public:
-  // Creates the view inside `parent`, or returns null (nothing of it left behind but what the
-  // platform destroys with the parent).
-  static std::unique_ptr<BrowserBox> create(AppShell& shell, MainWindow& owner,
-                                            const ControlDefinition& control, WindowHandle parent);
+  // Told once the view's window is gone (WM_NCDESTROY), with the view that is still alive.
+  using WindowGone = std::function<void(BrowserBox&)>;
+
+  // Creates the view inside `parent` from its stored settings record (see
+  // browser_box_settings.h), or returns null (nothing of it left behind but what the platform
+  // destroys with the parent).
+  static std::unique_ptr<BrowserBox> create(Platform& platform, WindowHandle parent,
+                                            const ChildPlacement& placement,
+                                            const std::vector<std::uint8_t>& settingsRecord,
+                                            WindowGone onWindowGone);
 
   WindowHandle hostWindow() const { return hostWindow_; }
   BrowserHandle control() const { return control_; }
@@ -35,19 +52,20 @@ class BrowserBox : public WindowProcedure, public BrowserEvents {
   bool newWindow(const std::string& url) override;
 
  private:
-  BrowserBox(AppShell& shell, MainWindow& owner, BrowserBoxSettings settings);
-  bool build(const ControlDefinition& control, WindowHandle parent);
+  BrowserBox(Platform& platform, BrowserBoxSettings settings, WindowGone onWindowGone);
+  bool build(const ChildPlacement& placement, WindowHandle parent);
 
-  AppShell& shell_;
-  MainWindow& owner_;
+  Platform& platform_;
   BrowserBoxSettings settings_;
+  WindowGone onWindowGone_;
   WindowHandle hostWindow_ = 0;
   BrowserHandle control_ = 0;  // the component; its window lives inside hostWindow_
   bool holdsBrowser_ = false;  // one IWebBrowser2 reference from creation until WM_DESTROY
 };
 
-// Navigates MainWindow's BrowserBox to `address`, handed over unchanged. A missing view ends the
-// program through the fatal report.
-void navigateBrowserBox(AppShell& shell, MainWindow* window, const char* address);
+// Navigates `box` to `address`, handed over unchanged. A missing view (no box, no component, or
+// its window gone) ends the program through the fatal report.
+void navigateBrowserBox(Platform& platform, FatalReport& fatal, BrowserBox* box,
+                        const char* address);
 
 }  // namespace zorvik

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the program's own values that the integration tests expect, as a Python module, from
-the sources the build compiles: every text of src/app/texts.def (as UTF-8, with the build's home
-site in place of ZORVIK_HOME_SITE) and the main window's size from src/ui/window_definition.h.
+the sources the build compiles: every text of src/services/texts.def (as UTF-8, with the build's
+home site in place of ZORVIK_HOME_SITE) and the main window's size from src/ui/window_definition.h.
 The tests import the result (program_values.py in the build tree), so no expected value is typed
 a second time.
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "services/text_format.h"
 #include "test_support.h"
 #include "web/browser_box.h"
 
@@ -23,15 +24,15 @@ struct Identity : ::testing::Test {
 TEST_F(Identity, BindsFromTheProgramDirectoryFirstAndOnlyOnce) {
   p.fake.libraries["C:\\Zorvik\\urlmon.dll"] = {"UrlMkSetSessionOption"};
   const char* first = texts::MobileUserAgent;
-  setSessionUserAgent(p.shell, first);
+  setSessionUserAgent(p.shell.textMemory(), p.shell.externalCommands(), first);
   const char* second = texts::MobileUserAgent;
-  setSessionUserAgent(p.shell, second);
+  setSessionUserAgent(p.shell.textMemory(), p.shell.externalCommands(), second);
   EXPECT_EQ(libraryCalls(), (std::vector<std::string>{"LoadLibraryA(C:\\Zorvik\\urlmon.dll)",
                                                       "GetProcAddress(0x401,UrlMkSetSessionOption)",
                                                       "Call(0x501,0x10000001,135,0)",
                                                       "Call(0x501,0x10000001,135,0)"}));
-  p.shell.freeText(first);
-  p.shell.freeText(second);
+  p.shell.textMemory().freeText(first);
+  p.shell.textMemory().freeText(second);
   p.shell.tearDown();
   EXPECT_TRUE(p.fake.logged("FreeLibrary(0x401)"));
   EXPECT_TRUE(p.shell.externalCommands().entries().empty());
@@ -73,7 +74,10 @@ TEST_F(Identity, AMissingLibraryOrExportGivesTheBindingReport) {
     q.shell.prepareProcess();
     q.fake.clearLog();
     const char* text = texts::MobileUserAgent;
-    EXPECT_EQ(q.exitCodeOf([&] { setSessionUserAgent(q.shell, text); }), 0xFFFFFFFFu);
+    EXPECT_EQ(q.exitCodeOf([&] {
+      setSessionUserAgent(q.shell.textMemory(), q.shell.externalCommands(), text);
+    }),
+              0xFFFFFFFFu);
     EXPECT_EQ(only(q.fake.log, {"LoadLibraryA", "GetProcAddress", "FreeLibrary", "Call"}), c.calls);
     ASSERT_EQ(q.fake.messageBoxTexts.size(), 1u);
     EXPECT_EQ(q.fake.messageBoxTexts[0], expected);
@@ -83,7 +87,10 @@ TEST_F(Identity, AMissingLibraryOrExportGivesTheBindingReport) {
 TEST_F(Identity, AnUnbalancedStackEndsWithErrorSix) {
   p.fake.stackBalanced = false;
   const char* text = texts::MobileUserAgent;
-  EXPECT_EQ(p.exitCodeOf([&] { setSessionUserAgent(p.shell, text); }), 0xFFFFFFFFu);
+  EXPECT_EQ(p.exitCodeOf([&] {
+    setSessionUserAgent(p.shell.textMemory(), p.shell.externalCommands(), text);
+  }),
+            0xFFFFFFFFu);
   ASSERT_EQ(p.fake.messageBoxTexts.size(), 1u);
   EXPECT_EQ(p.fake.messageBoxTexts[0], buildFatalReport(texts::StackError, 6));
   EXPECT_TRUE(p.fake.logged("FreeLibrary(0x401)"));  // tear-down still releases the module
@@ -110,12 +117,12 @@ TEST_F(Identity, WhatIsInstalledForEachKindOfText) {
     q.shell.prepareProcess();
     const char* variable = c.initial;
     if (c.heapInitial) {
-      char* block = q.shell.allocText(std::strlen(c.initial) + 1);
+      char* block = q.shell.textMemory().allocText(std::strlen(c.initial) + 1);
       std::strcpy(block, c.initial);
       variable = block;
     }
     q.fake.clearLog();
-    setSessionUserAgent(q.shell, variable);
+    setSessionUserAgent(q.shell.textMemory(), q.shell.externalCommands(), variable);
     ASSERT_EQ(q.fake.userAgentsInstalled.size(), 1u);
     EXPECT_EQ(q.fake.userAgentsInstalled[0], c.installed);
     EXPECT_EQ(q.fake.logged("Call(0x501,0x10000001," + std::to_string(c.installed.size()) + ",0)"),
@@ -124,7 +131,7 @@ TEST_F(Identity, WhatIsInstalledForEachKindOfText) {
     EXPECT_EQ(std::string(variable), c.installed);
     // The old heap text was released; a new copy (if any) is the only block left.
     EXPECT_EQ(only(q.fake.log, {"HeapFree"}).size(), c.heapInitial ? 1u : 0u);
-    q.shell.freeText(variable);
+    q.shell.textMemory().freeText(variable);
     EXPECT_TRUE(q.fake.heapBlocks.empty());
   }
 }
@@ -207,16 +214,19 @@ TEST(BrowserBoxNavigation, AddressUnchangedAndAMissingViewIsFatal) {
   Program p;
   p.start();
   p.fake.clearLog();
-  navigateBrowserBox(p.shell, p.shell.mainWindow(), " m.tamblo.com/x ");
+  navigateBrowserBox(p.fake.platform(), p.shell, p.window().browserBox(), " m.tamblo.com/x ");
   EXPECT_EQ(only(p.fake.log, {"Navigate"}), std::vector<std::string>{"Navigate( m.tamblo.com/x )"});
 
-  EXPECT_EQ(p.exitCodeOf([&] { navigateBrowserBox(p.shell, nullptr, "x"); }), 0xFFFFFFFFu);
+  EXPECT_EQ(p.exitCodeOf([&] { navigateBrowserBox(p.fake.platform(), p.shell, nullptr, "x"); }),
+            0xFFFFFFFFu);
   EXPECT_EQ(p.fake.messageBoxTexts.back(), buildFatalReport(texts::ViewMissing, 0));
 
   Program q;
   q.start();
   q.fake.windows.at(0x102).alive = false;  // the host window is gone
-  EXPECT_EQ(q.exitCodeOf([&] { navigateBrowserBox(q.shell, q.shell.mainWindow(), "x"); }),
+  EXPECT_EQ(q.exitCodeOf([&] {
+    navigateBrowserBox(q.fake.platform(), q.shell, q.window().browserBox(), "x");
+  }),
             0xFFFFFFFFu);
 }
 

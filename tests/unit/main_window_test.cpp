@@ -49,13 +49,13 @@ struct ShownWindow : ::testing::Test {
 
 TEST_F(ShownWindow, SetPositionRecentresOnlyAVisibleWindowThatIsElsewhere) {
   // Already centred: nothing moves.
-  p.window().setPosition(1);
+  p.window().setPosition(WindowPosition::Centred);
   EXPECT_TRUE(only(p.fake.log, {"SetWindowPos", "ShowWindow"}).empty());
 
   // Dragged elsewhere: back to the centre without size, z-order or activation change.
   w().rect = {10, 20, 424, 595};
   p.fake.clearLog();
-  p.window().setPosition(1);
+  p.window().setPosition(WindowPosition::Centred);
   EXPECT_EQ(only(p.fake.log, {"SetWindowPos", "ShowWindow"}),
             std::vector<std::string>{"SetWindowPos(0x101,305,96,0,0,0x15)"});
 
@@ -63,7 +63,7 @@ TEST_F(ShownWindow, SetPositionRecentresOnlyAVisibleWindowThatIsElsewhere) {
   w().iconic = true;
   w().rect = {-32000, -32000, -31586, -31425};
   p.fake.clearLog();
-  p.window().setPosition(1);
+  p.window().setPosition(WindowPosition::Centred);
   EXPECT_EQ(
       only(p.fake.log, {"SetWindowPos", "ShowWindow"}),
       (std::vector<std::string>{"ShowWindow(0x101,9)", "SetWindowPos(0x101,305,96,0,0,0x15)"}));
@@ -72,10 +72,21 @@ TEST_F(ShownWindow, SetPositionRecentresOnlyAVisibleWindowThatIsElsewhere) {
   p.window().setVisible(false);
   w().rect = {10, 20, 424, 595};
   p.fake.clearLog();
-  p.window().setPosition(1);
+  p.window().setPosition(WindowPosition::Centred);
   p.window().setVisible(true);
   EXPECT_TRUE(only(p.fake.log, {"SetWindowPos"}).empty());
-  EXPECT_EQ(p.window().definition().settings.position, 1);
+  EXPECT_EQ(p.window().definition().settings.position, WindowPosition::Centred);
+  EXPECT_EQ(w().rect, (Rect{10, 20, 424, 595}));
+}
+
+TEST_F(ShownWindow, OnlyTheCentredPositionMovesTheWindow) {
+  w().rect = {10, 20, 424, 595};
+  for (const WindowPosition position :
+       {WindowPosition::Normal, WindowPosition::Minimized, WindowPosition::Maximized}) {
+    p.window().setPosition(position);
+    EXPECT_EQ(p.window().definition().settings.position, position);
+  }
+  EXPECT_TRUE(only(p.fake.log, {"SetWindowPos", "ShowWindow"}).empty());
   EXPECT_EQ(w().rect, (Rect{10, 20, 424, 595}));
 }
 
@@ -233,15 +244,15 @@ TEST(Loading, EventsRaisedWhileTheWindowIsBeingMadeReachNoHandler) {
   p.shell.setDefinitionReaderForTest([&](auto& table) {
     WindowDefinitionEntry entry;
     entry.definition = mainWindowDefinition();
-    entry.definition.onTrayEvent = [&](std::int32_t) { ++trayEvents; };
-    entry.definition.menuEntries[5].selected = [&] { ++exits; };
+    entry.definition.onTrayEvent = [&](TrayEvent) { ++trayEvents; };
+    entry.definition.menuEntries[ExitEntry].selected = [&] { ++exits; };
     table.emplace(MainWindowId, std::move(entry));
     return true;
   });
   p.fake.afterCreate = [&](WindowHandle window) {
     if (p.fake.windows[window].parent != 0) return;
     p.fake.deliver({window, TrayCallbackMessage, TrayIconId, win::WmLButtonUp});
-    p.fake.deliver({window, win::WmCommand, MenuCommandBase + 5, 0});
+    p.fake.deliver({window, win::WmCommand, MenuCommandBase + ExitEntry, 0});
     p.fake.deliver({window, win::WmLButtonDown, 1, 0});
   };
   p.start();

@@ -88,13 +88,64 @@ TEST(MenuBar, RuleOnTablesOfEntries) {
   }
 }
 
+TEST(MenuBar, EveryShortcutGroupGivesItsKeyAndModifiers) {
+  // Both ends of each range of shortcut codes; the expected keys are Windows' own key codes.
+  const std::vector<std::pair<std::uint32_t, Accelerator>> cases = {
+      {1, {'A', true, false, 0}},    {26, {'Z', true, false, 0}},   {27, {0x70, false, false, 0}},
+      {38, {0x7B, false, false, 0}}, {39, {0x70, true, false, 0}},  {50, {0x7B, true, false, 0}},
+      {51, {0x70, false, true, 0}},  {62, {0x7B, false, true, 0}},  {63, {0x70, true, true, 0}},
+      {74, {0x7B, true, true, 0}},   {75, {0x2D, false, false, 0}}, {76, {0x2E, false, false, 0}},
+  };
+  for (const auto& [code, expected] : cases) {
+    SCOPED_TRACE(code);
+    fake::FakePlatform fake;
+    const MenuBar bar = buildMenuBar(fake, {entry(0, "M"), entry(1, "x", 0, code)});
+    Accelerator withCommand = expected;
+    withCommand.command = MenuCommandBase + 1;
+    EXPECT_EQ(bar.accelerators, std::vector<Accelerator>{withCommand});
+  }
+  fake::FakePlatform fake;
+  EXPECT_TRUE(buildMenuBar(fake, {entry(0, "M"), entry(1, "x", 0, 77)}).accelerators.empty());
+}
+
+TEST(MainMenu, EachNamedEntryIsStoredAtItsIndexAndTheHandlersAreBoundByName) {
+  struct Case {
+    MainMenuEntry index;
+    const char* caption;
+    std::uint32_t level;
+    std::uint32_t flags;
+    bool handled;
+  };
+  const std::vector<Case> cases = {
+      {TrayMenuEntry, texts::MenuTray, 0, MenuHidden, false},
+      {SiteEntry, texts::MenuSite, 1, 0, true},
+      {SeparatorEntry, texts::MenuSeparator, 1, 0, false},
+      {ShowEntry, texts::MenuShow, 1, 0, true},
+      {HideEntry, texts::MenuHide, 1, 0, true},
+      {ExitEntry, texts::MenuExit, 1, 0, true},
+  };
+  ASSERT_EQ(cases.size(), static_cast<std::size_t>(MainMenuEntryCount));
+  Program p;
+  p.start();
+  const std::vector<MenuEntry>& entries = p.window().definition().menuEntries;
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(MainMenuEntryCount));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const MenuEntry& stored = entries.at(c.index);
+    EXPECT_STREQ(stored.caption, c.caption);
+    EXPECT_EQ(stored.level, c.level);
+    EXPECT_EQ(stored.flags, c.flags);
+    EXPECT_EQ(static_cast<bool>(stored.selected), c.handled);
+  }
+}
+
 struct TrayMenu : ::testing::Test {
   Program p;
   void SetUp() override {
     p.start();
     p.fake.clearLog();
   }
-  const MenuEntry* trayEntry() { return &p.window().definition().menuEntries[0]; }
+  const MenuEntry* trayEntry() { return &p.window().definition().menuEntries[TrayMenuEntry]; }
 };
 
 TEST_F(TrayMenu, PopsUpFiveRowsAtThePointerWithItsTopRightCornerMinusFive) {
@@ -117,9 +168,9 @@ TEST_F(TrayMenu, PopsUpFiveRowsAtThePointerWithItsTopRightCornerMinusFive) {
 
 TEST_F(TrayMenu, NothingForAnEntryWithoutChildrenOrOfAnotherWindow) {
   const MenuEntry foreign = entry(0, "other");
-  for (const MenuEntry* e :
-       std::initializer_list<const MenuEntry*>{&p.window().definition().menuEntries[1],
-                                               &p.window().definition().menuEntries[5], &foreign}) {
+  for (const MenuEntry* e : std::initializer_list<const MenuEntry*>{
+           &p.window().definition().menuEntries[SiteEntry],
+           &p.window().definition().menuEntries[ExitEntry], &foreign}) {
     popUpTrayMenu(p.fake.platform(), p.window(), e);
     exportTrayMenu(p.fake.platform(), p.window(), e);
   }

@@ -1,6 +1,9 @@
 // The shell's fatal report, text memory and directory rule.
 #include <cstring>
 
+#include "services/program_directory.h"
+#include "services/runtime_errors.h"
+#include "services/text_format.h"
 #include "test_support.h"
 
 namespace zorvik::test {
@@ -37,7 +40,7 @@ TEST(FatalReport, ShowsTheBoxThenEndsWithoutTheEndStep) {
   p.start();
   p.shell.setEndStepForTest([&] { ++endSteps; });
   p.fake.clearLog();
-  EXPECT_EQ(p.exitCodeOf([&] { p.shell.raiseRuntimeError(6); }), 0xFFFFFFFFu);
+  EXPECT_EQ(p.exitCodeOf([&] { raiseRuntimeError(p.shell, StackErrorNumber); }), 0xFFFFFFFFu);
   EXPECT_EQ(endSteps, 0);
   ASSERT_EQ(p.fake.messageBoxTexts.size(), 1u);
   EXPECT_EQ(p.fake.messageBoxTexts[0], std::string(texts::FatalHeader) + "\r\n\r\n" +
@@ -55,19 +58,19 @@ TEST(TextMemory, FreeTextLeavesNullAndConstantDataAlone) {
   static char block[16];
   p.shell.setConstantDataForTest({block, block + sizeof block});
   p.shell.prepareProcess();
-  ASSERT_EQ(p.shell.constantRanges().size(), 1u);
+  ASSERT_EQ(p.shell.textMemory().constantRanges().size(), 1u);
   p.fake.clearLog();
 
-  p.shell.freeText(nullptr);
-  p.shell.freeText(block);                     // first byte
-  p.shell.freeText(block + sizeof block - 1);  // last byte
+  p.shell.textMemory().freeText(nullptr);
+  p.shell.textMemory().freeText(block);                     // first byte
+  p.shell.textMemory().freeText(block + sizeof block - 1);  // last byte
   EXPECT_TRUE(only(p.fake.log, {"HeapFree"}).empty());
 
   // One past the end is not constant data: it goes to the heap (and must be a heap block).
-  EXPECT_THROW(p.shell.freeText(block + sizeof block), std::logic_error);
+  EXPECT_THROW(p.shell.textMemory().freeText(block + sizeof block), std::logic_error);
 
-  char* text = p.shell.allocText(5);
-  p.shell.freeText(text);
+  char* text = p.shell.textMemory().allocText(5);
+  p.shell.textMemory().freeText(text);
   EXPECT_TRUE(p.fake.logged("HeapFree"));
   EXPECT_TRUE(p.fake.heapBlocks.empty());
 }
@@ -77,9 +80,9 @@ TEST(TextMemory, TheProgramsOwnTextsAreConstantData) {
   p.shell.prepareProcess();
   p.fake.clearLog();
   for (const char* text : {texts::MobileUserAgent, texts::FallbackUserAgent, texts::TrayTip}) {
-    p.shell.freeText(text);
+    p.shell.textMemory().freeText(text);
   }
-  p.shell.freeText(TrayIconImage + TrayIconImageSize - 1);
+  p.shell.textMemory().freeText(TrayIconImage + TrayIconImageSize - 1);
   EXPECT_TRUE(p.fake.log.empty());
 }
 
@@ -87,14 +90,14 @@ TEST(TextMemory, EmptyConstantDataEntersNoRange) {
   Program p;
   p.shell.setConstantDataForTest({});
   p.shell.prepareProcess();
-  EXPECT_TRUE(p.shell.constantRanges().empty());
+  EXPECT_TRUE(p.shell.textMemory().constantRanges().empty());
 }
 
 TEST(TextMemory, AnExhaustedHeapEndsWithItsMessage) {
   Program p;
   p.shell.prepareProcess();
   p.fake.failHeap = true;
-  EXPECT_EQ(p.exitCodeOf([&] { p.shell.allocText(136); }), 0xFFFFFFFFu);
+  EXPECT_EQ(p.exitCodeOf([&] { p.shell.textMemory().allocText(136); }), 0xFFFFFFFFu);
   ASSERT_EQ(p.fake.messageBoxTexts.size(), 1u);
   EXPECT_EQ(p.fake.messageBoxTexts[0],
             buildFatalReport(formatText(texts::AllocFailedFormat, {"136"}).c_str(), 0));

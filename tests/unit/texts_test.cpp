@@ -1,5 +1,5 @@
 // Every text of the program is the code page 936 spelling of its readable form.
-#include "app/texts.h"
+#include "services/texts.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

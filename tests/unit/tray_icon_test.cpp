@@ -213,10 +213,17 @@ TEST(SetTrayIcon, ComesBackAfterTheShellRestartsAndOnlyWhileInstalled) {
 }
 
 TEST(TrayEvents, MouseMessagesMapToTypes) {
-  const std::vector<std::pair<std::intptr_t, std::int32_t>> cases = {
-      {0x202, 1}, {0x203, 2}, {0x205, 3}, {0x7B, 3},  {0x200, 0}, {0x201, 0},
-      {0x204, 0}, {0x206, 0}, {0x207, 0}, {0x208, 0}, {0x209, 0}, {0x10202, 0}};
-  for (const auto& [message, type] : cases) EXPECT_EQ(trayEventType(message), type) << message;
+  using enum TrayEvent;
+  const std::vector<std::pair<std::intptr_t, TrayEvent>> cases = {
+      {0x202, LeftClick},  {0x203, LeftDoubleClick},
+      {0x205, RightClick}, {0x7B, RightClick},
+      {0x200, None},       {0x201, None},
+      {0x204, None},       {0x206, None},
+      {0x207, None},       {0x208, None},
+      {0x209, None},       {0x10202, None}};
+  for (const auto& [message, event] : cases) {
+    EXPECT_EQ(trayEventType(message), event) << message;
+  }
 }
 
 struct TrayClicks : ::testing::Test {

@@ -35,10 +35,10 @@ if(NOT TARGET zorvik_program_values)
   add_custom_command(
     OUTPUT ${zorvik_program_values}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/gen_program_values.py
-            ${CMAKE_SOURCE_DIR}/src/app/texts.def ${CMAKE_SOURCE_DIR}/src/ui/window_definition.h
+            ${CMAKE_SOURCE_DIR}/src/services/texts.def ${CMAKE_SOURCE_DIR}/src/ui/window_definition.h
             ${ZORVIK_HOME_SITE} ${zorvik_program_values}
     DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/gen_program_values.py
-            ${CMAKE_SOURCE_DIR}/src/app/texts.def ${CMAKE_SOURCE_DIR}/src/ui/window_definition.h
+            ${CMAKE_SOURCE_DIR}/src/services/texts.def ${CMAKE_SOURCE_DIR}/src/ui/window_definition.h
     COMMENT "Writing the program's values for the tests"
     VERBATIM)
   add_custom_target(zorvik_program_values ALL DEPENDS ${zorvik_program_values})

@@ -123,6 +123,18 @@ ZORVIK_SAME(OlecmdexecoptDontPromptUser, OLECMDEXECOPT_DONTPROMPTUSER);
 
 ZORVIK_SAME(UrlmonOptionUserAgent, URLMON_OPTION_USERAGENT);
 
+// Keys of the menu entries' shortcuts.
+ZORVIK_SAME(VkInsert, VK_INSERT);
+ZORVIK_SAME(VkDelete, VK_DELETE);
+ZORVIK_SAME(VkF1, VK_F1);
+// The accelerators count on F1..F12 being consecutive.
+ZORVIK_SAME(VkF1 + 11, VK_F12);
+// The letter keys have no macro: their codes are the upper-case letters themselves.
+static_assert(win::VkA == 'A');
+
+ZORVIK_SAME(RgbWhite, RGB(255, 255, 255));
+ZORVIK_SAME(SetFontRedraw, TRUE);
+
 #undef ZORVIK_SAME
 
 }  // namespace

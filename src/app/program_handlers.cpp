@@ -1,7 +1,7 @@
-#include "ui/program_handlers.h"
+#include "app/program_handlers.h"
 
-#include "app/app_shell.h"
-#include "app/texts.h"
+#include "services/texts.h"
+#include "services/url_hand_off.h"
 #include "ui/main_window.h"
 #include "ui/tray_menu.h"
 #include "web/browser_box.h"
@@ -9,61 +9,52 @@
 
 namespace zorvik {
 
-namespace {
-// Indices of the menu entries whose selected event has a handler.
-constexpr std::size_t SiteEntry = 1;
-constexpr std::size_t ShowEntry = 3;
-constexpr std::size_t HideEntry = 4;
-constexpr std::size_t ExitEntry = 5;
-constexpr std::size_t TrayMenuEntry = 0;
-}  // namespace
-
 void ProgramHandlers::bind(WindowDefinition& definition) {
   definition.onCreated = [this] { onCreated(); };
-  definition.onTrayEvent = [this](std::int32_t type) { onTrayEvent(type); };
+  definition.onTrayEvent = [this](TrayEvent event) { onTrayEvent(event); };
   definition.menuEntries.at(SiteEntry).selected = [this] { onSiteSelected(); };
   definition.menuEntries.at(ShowEntry).selected = [this] { onShowSelected(); };
   definition.menuEntries.at(HideEntry).selected = [this] { onHideSelected(); };
   definition.menuEntries.at(ExitEntry).selected = [this] { onExitSelected(); };
 }
 
-MainWindow* ProgramHandlers::window() { return shell_.mainWindow(); }
-
 void ProgramHandlers::onCreated() {
   MainWindow* main = window();
   // The tray icon first, so it is in place before the window is ever visible; the user agent
   // before the first navigation, so no request leaves without it. The tray learns the icon's
   // menu before the icon appears, since a host may ask for it as soon as it sees the icon.
-  exportTrayMenu(shell_.platform(), *main, &main->definition().menuEntries.at(TrayMenuEntry));
+  exportTrayMenu(platform_, *main, &main->definition().menuEntries.at(TrayMenuEntry));
   main->trayIcon().setTrayIcon(main->handle(), TrayIconImage, TrayIconImageSize, texts::TrayTip);
 
   const char* userAgent = texts::MobileUserAgent;
-  setSessionUserAgent(shell_, userAgent);
-  shell_.freeText(userAgent);
+  setSessionUserAgent(memory_, commands_, userAgent);
+  memory_.freeText(userAgent);
 
-  navigateBrowserBox(shell_, window(), texts::HomeSite);
+  MainWindow* current = window();
+  navigateBrowserBox(platform_, fatal_, current != nullptr ? current->browserBox() : nullptr,
+                     texts::HomeSite);
 }
 
-void ProgramHandlers::onTrayEvent(std::int32_t type) {
+void ProgramHandlers::onTrayEvent(TrayEvent event) {
   MainWindow* main = window();
-  if (type == 3) {
-    popUpTrayMenu(shell_.platform(), *main, &main->definition().menuEntries.at(TrayMenuEntry));
-  } else if (type == 1) {
+  if (event == TrayEvent::RightClick) {
+    popUpTrayMenu(platform_, *main, &main->definition().menuEntries.at(TrayMenuEntry));
+  } else if (event == TrayEvent::LeftClick) {
     if (main->isVisible()) {
       main->setVisible(false);
     } else {
       // Shown first: centring moves only a visible window.
       main->setVisible(true);
-      main->setPosition(1);
+      main->setPosition(WindowPosition::Centred);
     }
   }
 }
 
-void ProgramHandlers::onSiteSelected() { openUrl(shell_.platform(), texts::HomeSiteUrl); }
+void ProgramHandlers::onSiteSelected() { openUrl(platform_.handOff, texts::HomeSiteUrl); }
 
 void ProgramHandlers::onShowSelected() {
   window()->setVisible(true);
-  window()->setPosition(1);
+  window()->setPosition(WindowPosition::Centred);
 }
 
 void ProgramHandlers::onHideSelected() { window()->setVisible(false); }

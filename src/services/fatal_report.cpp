@@ -1,6 +1,6 @@
-#include "app/fatal_report.h"
+#include "services/fatal_report.h"
 
-#include "app/texts.h"
+#include "services/texts.h"
 
 namespace zorvik {
 
@@ -24,24 +24,6 @@ std::string buildFatalReport(const char* message, std::int32_t code) {
     text += LineBreak;
   }
   return text;
-}
-
-std::string formatText(const char* format, const std::vector<std::string>& values) {
-  std::string out;
-  std::size_t next = 0;
-  for (const char* p = format; *p != '\0'; ++p) {
-    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd') && next < values.size()) {
-      out += values[next++];
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
-
-const char* runtimeErrorText(int number) {
-  return number == StackErrorNumber ? texts::StackError : nullptr;
 }
 
 }  // namespace zorvik

@@ -1,5 +1,5 @@
 // Built with -fexec-charset=CP936: the literals below become code page 936 bytes.
-#include "app/texts.h"
+#include "services/texts.h"
 
 namespace zorvik {
 namespace {
@@ -7,14 +7,14 @@ namespace {
 // One block for all constant data, so that its address range is known exactly.
 struct ConstantBlock {
 #define ZTEXT(name, literal) char name[sizeof(literal)];
-#include "app/texts.def"
+#include "services/texts.def"
 #undef ZTEXT
   std::uint8_t trayIconImage[TrayIconImageSize];
 };
 
 constexpr ConstantBlock kConstants = {
 #define ZTEXT(name, literal) literal,
-#include "app/texts.def"
+#include "services/texts.def"
 #undef ZTEXT
     {
 #include "tray_icon_image.inc"
@@ -25,7 +25,7 @@ constexpr ConstantBlock kConstants = {
 
 namespace texts {
 #define ZTEXT(name, literal) const char* const name = kConstants.name;
-#include "app/texts.def"
+#include "services/texts.def"
 #undef ZTEXT
 }  // namespace texts
 

@@ -1,5 +1,6 @@
 #pragma once
 // Platform library functions called by library file name and export name, bound at first use.
+// A process service: the libraries are the process's, loaded beside the program or from the system.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -7,10 +8,9 @@
 #include <vector>
 
 #include "platform/library_port.h"
+#include "services/fatal_report.h"
 
 namespace zorvik {
-
-class AppShell;
 
 struct ExternalCommand {
   std::string libraryFile;  // a name containing ":" is a full path
@@ -23,10 +23,12 @@ inline constexpr std::size_t UrlMkSetSessionOptionCommand = 0;
 
 class ExternalCommandTable {
  public:
-  explicit ExternalCommandTable(AppShell& shell) : shell_(shell) {}
+  ExternalCommandTable(LibraryPort& library, FatalReport& fatal)
+      : library_(library), fatal_(fatal) {}
 
-  // Fills the table from the program's fixed list, every entry unbound.
-  void prepare();
+  // Fills the table from the program's fixed list, every entry unbound. A library given by bare
+  // name is looked for in `programDirectory` first.
+  void prepare(std::string programDirectory);
   // The entry point of command `index`, binding it on first use. A missing library or export
   // ends the program through the fatal report.
   EntryPoint bindExternalCommand(std::size_t index);
@@ -40,7 +42,9 @@ class ExternalCommandTable {
   const std::vector<ExternalCommand>& entries() const { return entries_; }
 
  private:
-  AppShell& shell_;
+  LibraryPort& library_;
+  FatalReport& fatal_;
+  std::string programDirectory_;
   std::vector<ExternalCommand> entries_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's constant data: every text (code page 936, zero-terminated) and the tray icon
-// image, laid out in one block so that the shell can tell constant data from heap blocks.
+// image, laid out in one block so that text memory can tell constant data from heap blocks.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +8,7 @@ namespace zorvik {
 
 namespace texts {
 #define ZTEXT(name, literal) extern const char* const name;
-#include "app/texts.def"
+#include "services/texts.def"
 #undef ZTEXT
 }  // namespace texts
 
