@@ -1,18 +1,9 @@
 #include "platform/gtk/ico_image.h"
 
-#include <cstring>
-#include <vector>
+#include "platform/ico_directory.h"
 
 namespace zorvik::gtk {
 namespace {
-
-std::uint32_t readU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint16_t readU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
 
 void freePixels(guchar* pixels, gpointer) { g_free(pixels); }
 
@@ -21,11 +12,11 @@ void freePixels(guchar* pixels, gpointer) { g_free(pixels); }
 GdkPixbuf* pixbufFromIconImage(const std::uint8_t* bits, std::size_t size, int width, int height) {
   constexpr std::size_t HeaderSize = 40;
   if (bits == nullptr || size < HeaderSize) return nullptr;
-  const std::uint32_t headerSize = readU32(bits);
-  const auto imageWidth = static_cast<std::int32_t>(readU32(bits + 4));
-  const auto doubleHeight = static_cast<std::int32_t>(readU32(bits + 8));
-  const std::uint16_t bitCount = readU16(bits + 14);
-  const std::uint32_t compression = readU32(bits + 16);
+  const std::uint32_t headerSize = readLe32(bits);
+  const auto imageWidth = static_cast<std::int32_t>(readLe32(bits + 4));
+  const auto doubleHeight = static_cast<std::int32_t>(readLe32(bits + 8));
+  const std::uint16_t bitCount = readLe16(bits + 14);
+  const std::uint32_t compression = readLe32(bits + 16);
   // The height counts the colour rows and the mask rows together.
   const std::int32_t imageHeight = doubleHeight / 2;
   if (headerSize < HeaderSize || headerSize > size || compression != 0) return nullptr;
@@ -90,16 +81,10 @@ GdkPixbuf* pixbufFromIconImage(const std::uint8_t* bits, std::size_t size, int w
 }
 
 GdkPixbuf* pixbufFromIcoFile(const std::uint8_t* bytes, std::size_t size, int wantedSize) {
-  constexpr std::size_t DirectoryHeader = 6;
-  constexpr std::size_t EntrySize = 16;
-  if (bytes == nullptr || size < DirectoryHeader + EntrySize) return nullptr;
-  if (readU16(bytes) != 0 || readU16(bytes + 2) != 1 || readU16(bytes + 4) == 0) return nullptr;
-  const std::uint8_t* entry = bytes + DirectoryHeader;
-  const std::uint64_t imageSize = readU32(entry + 8);
-  const std::uint64_t imageOffset = readU32(entry + 12);
-  if (imageOffset + imageSize > size) return nullptr;
-  return pixbufFromIconImage(bytes + imageOffset, static_cast<std::size_t>(imageSize), wantedSize,
-                             wantedSize);
+  const std::optional<IcoImage> image = findIcoImage(bytes, size, wantedSize);
+  // An application icon resource is an icon; a cursor file is not one.
+  if (!image.has_value() || image->kind != IcoKind::Icon) return nullptr;
+  return pixbufFromIconImage(image->bits, image->size, wantedSize, wantedSize);
 }
 
 }  // namespace zorvik::gtk

@@ -13,7 +13,9 @@ namespace zorvik::gtk {
 // width×height; 0 for either means the image's own size. The caller owns the returned reference.
 GdkPixbuf* pixbufFromIconImage(const std::uint8_t* bits, std::size_t size, int width, int height);
 
-// The first image of a whole ICO file (directory and images) at size×size; caller owns the result.
+// The image a whole ICO file (directory and images) lists for wantedSize (chosen by the shared
+// reader, platform/ico_directory.h) at wantedSize×wantedSize; null for a cursor file. The caller
+// owns the result.
 GdkPixbuf* pixbufFromIcoFile(const std::uint8_t* bytes, std::size_t size, int wantedSize);
 
 }  // namespace zorvik::gtk
