@@ -2,6 +2,8 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include "platform/win_values.h"
+
 namespace zorvik::gtk {
 
 std::uint32_t virtualKeyOf(unsigned int keyval) {
@@ -9,52 +11,53 @@ std::uint32_t virtualKeyOf(unsigned int keyval) {
   if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return keyval - GDK_KEY_a + 'A';
   if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return keyval - GDK_KEY_A + 'A';
   if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return keyval - GDK_KEY_0 + '0';
-  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return keyval - GDK_KEY_F1 + 0x70;
-  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return keyval - GDK_KEY_KP_0 + 0x60;
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return keyval - GDK_KEY_F1 + win::VkF1;
+  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9)
+    return keyval - GDK_KEY_KP_0 + win::VkNumpad0;
   switch (keyval) {
     case GDK_KEY_BackSpace:
-      return 0x08;
+      return win::VkBack;
     case GDK_KEY_Tab:
     case GDK_KEY_ISO_Left_Tab:  // Shift+Tab
-      return 0x09;
+      return win::VkTab;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
-      return 0x0D;
+      return win::VkReturn;
     case GDK_KEY_Shift_L:
     case GDK_KEY_Shift_R:
-      return 0x10;
+      return win::VkShift;
     case GDK_KEY_Control_L:
     case GDK_KEY_Control_R:
-      return 0x11;
+      return win::VkControl;
     case GDK_KEY_Alt_L:
     case GDK_KEY_Alt_R:
-      return 0x12;
+      return win::VkMenu;
     case GDK_KEY_Pause:
-      return 0x13;
+      return win::VkPause;
     case GDK_KEY_Escape:
-      return 0x1B;
+      return win::VkEscape;
     case GDK_KEY_space:
-      return 0x20;
+      return win::VkSpace;
     case GDK_KEY_Page_Up:
-      return 0x21;
+      return win::VkPrior;
     case GDK_KEY_Page_Down:
-      return 0x22;
+      return win::VkNext;
     case GDK_KEY_End:
-      return 0x23;
+      return win::VkEnd;
     case GDK_KEY_Home:
-      return 0x24;
+      return win::VkHome;
     case GDK_KEY_Left:
-      return 0x25;
+      return win::VkLeft;
     case GDK_KEY_Up:
-      return 0x26;
+      return win::VkUp;
     case GDK_KEY_Right:
-      return 0x27;
+      return win::VkRight;
     case GDK_KEY_Down:
-      return 0x28;
+      return win::VkDown;
     case GDK_KEY_Insert:
-      return 0x2D;
+      return win::VkInsert;
     case GDK_KEY_Delete:
-      return 0x2E;
+      return win::VkDelete;
     default:
       return 0;
   }

@@ -7,22 +7,19 @@
 #include <string>
 
 #include "platform/gtk/web_engine.h"
+#include "platform/win_values.h"
 
 namespace zorvik::gtk {
 
 namespace {
 
-constexpr std::uint32_t UrlmonOptionUserAgent = 0x10000001;
-constexpr std::int32_t SOk = 0;
-constexpr std::int32_t EInvalidArg = static_cast<std::int32_t>(0x80070057);
-
 // UrlMkSetSessionOption with the Windows signature. Only the user-agent option means anything to
 // this program; the text is copied, as the caller frees its buffer right after the call.
 std::int32_t builtinSetSessionOption(std::uint32_t option, const void* buffer, std::uint32_t length,
                                      std::uint32_t /*reserved*/) {
-  if (option != UrlmonOptionUserAgent || buffer == nullptr) return EInvalidArg;
+  if (option != win::UrlmonOptionUserAgent || buffer == nullptr) return win::EInvalidArg;
   installUserAgent(std::string_view(static_cast<const char*>(buffer), length));
-  return SOk;
+  return win::SOk;
 }
 
 // Any object's address will do as a handle that no dlopen() can return.

@@ -256,15 +256,14 @@ std::intptr_t WindowAdapter::defWindowProc(const Message& message) {
     }
     case win::WmSysKeyDown:
       // Alt+F4 closes the top-level window.
-      if (message.wParam == 0x73 && (message.lParam & (1 << 29)) != 0) {
+      if (message.wParam == win::VkF4 && (message.lParam & win::KeyContextAlt) != 0) {
         if (WindowRecord* top = topLevelOf(message.window)) {
-          constexpr std::uintptr_t ScClose = 0xF060;
-          sendMessage(Message{top->handle, win::WmSysCommand, ScClose, 0});
+          sendMessage(Message{top->handle, win::WmSysCommand, win::ScClose, 0});
         }
       }
       return 0;
     case win::WmSysCommand:
-      if ((message.wParam & 0xFFF0) == 0xF060) {
+      if ((message.wParam & win::ScCommandMask) == win::ScClose) {
         sendMessage(Message{message.window, win::WmClose, 0, 0});
       }
       return 0;
@@ -286,8 +285,8 @@ void WindowAdapter::dispatchKey(const Message& message, GdkEvent* keyEvent) {
   if (record != nullptr && record->procedure != nullptr) {
     if (record->procedure->handleMessage(message).has_value()) return;
   }
-  const bool altF4 = message.message == win::WmSysKeyDown && message.wParam == 0x73 &&
-                     (message.lParam & (1 << 29)) != 0;
+  const bool altF4 = message.message == win::WmSysKeyDown && message.wParam == win::VkF4 &&
+                     (message.lParam & win::KeyContextAlt) != 0;
   if (altF4) {
     defWindowProc(message);
     return;

@@ -15,10 +15,6 @@ using window_internal::height;
 using window_internal::makeLParam;
 using window_internal::width;
 
-constexpr std::uint32_t SwpNoMove = 0x0002;
-constexpr std::uint32_t SizeRestored = 0;
-constexpr std::uint32_t SizeMinimized = 1;
-
 }  // namespace
 
 // --- Geometry ---------------------------------------------------------------------------------
@@ -49,7 +45,8 @@ void WindowAdapter::placeChild(WindowRecord& record, const Rect& rect) {
   // Windows reports a child's new place and size before SetWindowPos returns.
   if (moved) sendMessage(Message{handle, win::WmMove, 0, makeLParam(rect.left, rect.top)});
   if (sized && find(handle) != nullptr) {
-    sendMessage(Message{handle, win::WmSize, SizeRestored, makeLParam(width(rect), height(rect))});
+    sendMessage(
+        Message{handle, win::WmSize, win::SizeRestored, makeLParam(width(rect), height(rect))});
   }
 }
 
@@ -89,7 +86,7 @@ void WindowAdapter::setWindowPos(WindowHandle window, const Rect& rect, std::uin
   WindowRecord* record = find(window);
   if (record == nullptr) return;
   Rect target = record->rect;
-  if ((flags & SwpNoMove) == 0) {
+  if ((flags & win::SwpNoMove) == 0) {
     target.left = rect.left;
     target.top = rect.top;
   }
@@ -131,7 +128,8 @@ void WindowAdapter::reportClientGeometry(WindowRecord& record) {
   }
   if (width(now) != width(before) || height(now) != height(before)) {
     if (WindowRecord* alive = find(handle)) {
-      sendMessage(Message{handle, win::WmSize, alive->iconic ? SizeMinimized : SizeRestored,
+      sendMessage(Message{handle, win::WmSize,
+                          alive->iconic ? win::SizeMinimized : win::SizeRestored,
                           makeLParam(width(now), height(now))});
     }
   }

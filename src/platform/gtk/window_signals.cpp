@@ -39,13 +39,13 @@ gboolean WindowAdapter::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data
   const std::uint32_t virtualKey = virtualKeyOf(event->keyval);
   if (virtualKey == 0) return FALSE;  // no key message for it: straight to the focused widget
   const bool alt = (event->state & GDK_MOD1_MASK) != 0;
-  constexpr std::uint32_t VkF10 = 0x79;
-  const std::uint32_t message =
-      alt || virtualKey == VkF10 || virtualKey == win::VkMenu ? win::WmSysKeyDown : win::WmKeyDown;
+  const std::uint32_t message = alt || virtualKey == win::VkF10 || virtualKey == win::VkMenu
+                                    ? win::WmSysKeyDown
+                                    : win::WmKeyDown;
   // Repeat count 1, the scan code, and the context bit for Alt.
   const std::uint32_t scanCode = event->hardware_keycode > 8 ? event->hardware_keycode - 8 : 0;
   const auto lParam =
-      static_cast<std::intptr_t>(1u | (scanCode & 0xFF) << 16 | (alt ? 1u << 29 : 0u));
+      static_cast<std::intptr_t>(1u | (scanCode & 0xFF) << 16) | (alt ? win::KeyContextAlt : 0);
   WindowHandle target = adapter->focus();
   if (target == 0) target = handleFrom(data);
   // Queued like any key message; GTK gets the event back if no window takes the key.
@@ -102,9 +102,8 @@ gboolean WindowAdapter::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
 
 gboolean WindowAdapter::onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
   if (recordFrom(data) == nullptr) return FALSE;
-  constexpr std::uintptr_t WaActive = 1;
   instance()->lastActive_ = handleFrom(data);
-  instance()->deliver(Message{handleFrom(data), win::WmActivate, WaActive, 0});
+  instance()->deliver(Message{handleFrom(data), win::WmActivate, win::WaActive, 0});
   return FALSE;
 }
 
@@ -142,12 +141,9 @@ gboolean WindowAdapter::onButtonPress(GtkWidget* widget, GdkEventButton* event, 
   if (WindowRecord* top = instance()->topLevelOf(handleFrom(data))) {
     top->lastPressTime = event->time;
   }
-  constexpr std::uintptr_t MkLButton = 0x0001;
-  constexpr std::uintptr_t MkShift = 0x0004;
-  constexpr std::uintptr_t MkControl = 0x0008;
-  std::uintptr_t keys = MkLButton;
-  if ((event->state & GDK_SHIFT_MASK) != 0) keys |= MkShift;
-  if ((event->state & GDK_CONTROL_MASK) != 0) keys |= MkControl;
+  std::uintptr_t keys = win::MkLButton;
+  if ((event->state & GDK_SHIFT_MASK) != 0) keys |= win::MkShift;
+  if ((event->state & GDK_CONTROL_MASK) != 0) keys |= win::MkControl;
   instance()->deliver(Message{handleFrom(data), message, keys, pointLParam(event->x, event->y)});
   return TRUE;
 }
