@@ -1,6 +1,7 @@
 // The GTK adapter's pieces that need no display: icon images from ICO bytes (which must survive
-// any bytes), the path conversions between Linux paths and the ANSI paths the logic cuts, and
-// the key map, and the items of a tray menu exported over dbusmenu.
+// any bytes), the path conversions between Linux paths and the ANSI paths the logic cuts, the
+// code page conversions at the adapter's edge, the key map, and the items of a tray menu
+// exported over dbusmenu.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <libdbusmenu-glib/client.h>
@@ -161,6 +162,35 @@ TEST(Paths, PlainAndUnconvertiblePaths) {
   EXPECT_EQ(unixStylePath("\\usr\\bin"), "/usr/bin");
   // No CP936 form (an emoji): the bytes stay as they are, separators still turned.
   EXPECT_EQ(windowsStylePath("/tmp/\xF0\x9F\x98\x80/z"), "\\tmp\\\xF0\x9F\x98\x80\\z");
+}
+
+TEST(Captions, ConversionsAtTheEdge) {
+  // 中文 in code page 936 and in UTF-8.
+  const std::string cp936 = "\xD6\xD0\xCE\xC4";
+  const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";
+  const std::string emoji = "\xF0\x9F\x98\x80";  // has no CP936 form
+  const std::string replacement = "\xEF\xBF\xBD";
+
+  EXPECT_EQ(utf8FromCp936(cp936), utf8);
+  // Bytes that are no CP936 text still give valid UTF-8.
+  EXPECT_EQ(utf8FromCp936("a\xFF"
+                          "b"),
+            "a" + replacement + "b");
+  EXPECT_EQ(utf8FromCp936("\x81"), replacement);  // a lead byte without its trail byte
+
+  std::string out = "untouched";
+  ASSERT_TRUE(cp936FromUtf8(utf8, out));
+  EXPECT_EQ(out, cp936);
+  out = "untouched";
+  EXPECT_FALSE(cp936FromUtf8("a" + emoji, out));
+  EXPECT_EQ(out, "untouched");
+
+  EXPECT_EQ(cp936FromUtf8OrMarks(utf8), cp936);
+  EXPECT_EQ(cp936FromUtf8OrMarks("a" + emoji + "b"), "a?b");
+  EXPECT_EQ(cp936FromUtf8OrMarks("a\xFF"
+                                 "b"),
+            "a\xFF"
+            "b");  // no UTF-8: kept as it is
 }
 
 TEST(KeyMap, VirtualKeys) {

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 
+#include "platform/gtk/captions.h"
+#include "platform/gtk/default_browser.h"
 #include "platform/gtk/gtk_windows.h"
 #include "platform/gtk/web_engine.h"
 
@@ -32,41 +33,6 @@ using Control = BrowserAdapter::Control;
 constexpr std::array<std::string_view, 4> SchemesWithoutAuthority = {"about", "data", "javascript",
                                                                      "mailto"};
 
-std::string toUtf8(const std::string& cp936) {
-  gsize written = 0;
-  gchar* converted = g_convert(cp936.data(), static_cast<gssize>(cp936.size()), "UTF-8", "CP936",
-                               nullptr, &written, nullptr);
-  if (converted == nullptr) {
-    // Not valid CP936: keep what can be kept rather than handing WebKit invalid UTF-8.
-    converted = g_utf8_make_valid(cp936.data(), static_cast<gssize>(cp936.size()));
-    written = strlen(converted);
-  }
-  std::string result(converted, written);
-  g_free(converted);
-  return result;
-}
-
-std::string toCp936(const char* utf8) {
-  gsize written = 0;
-  gchar* converted =
-      g_convert_with_fallback(utf8, -1, "CP936", "UTF-8", "?", nullptr, &written, nullptr);
-  if (converted == nullptr) return utf8;
-  std::string result(converted, written);
-  g_free(converted);
-  return result;
-}
-
-// Hands an address to the user's default browser, outside the program's window. GIO finds the
-// handler registered for the scheme; xdg-open is the desktop's own fallback when it finds none.
-void openOutside(const char* uri) {
-  GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(uri, nullptr, &error)) return;
-  g_clear_error(&error);
-  gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(uri), nullptr};
-  g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
-  g_clear_error(&error);
-}
-
 const char* requestUri(WebKitNavigationAction* action) {
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   return uri != nullptr ? uri : "";
@@ -76,7 +42,7 @@ const char* requestUri(WebKitNavigationAction* action) {
 // main window and the view keeps its own page.
 void askForNewWindow(Control* control, const char* uri) {
   if (uri[0] == '\0') return;  // nothing to hand over (window.open() without an address)
-  if (!control->events->newWindow(toCp936(uri))) openOutside(uri);
+  if (!control->events->newWindow(cp936FromUtf8OrMarks(uri))) openInDefaultBrowser(uri);
 }
 
 bool isNetworkAddress(const char* uri) {
@@ -100,7 +66,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = requestUri(action);
     // WebKit has no cache-only mode; offline, the view leaves the network alone instead.
-    if (control->events->beforeNavigate(toCp936(uri)) ||
+    if (control->events->beforeNavigate(cp936FromUtf8OrMarks(uri)) ||
         (control->offline && isNetworkAddress(uri))) {
       webkit_policy_decision_ignore(decision);
     } else {
@@ -133,7 +99,7 @@ void onDestroy(GtkWidget*, gpointer data) { static_cast<Control*>(data)->window 
 }  // namespace
 
 std::string webAddress(const std::string& address) {
-  std::string utf8 = toUtf8(address);
+  std::string utf8 = utf8FromCp936(address);
   if (utf8.find("://") != std::string::npos) return utf8;
   if (const char* scheme = g_uri_peek_scheme(utf8.c_str())) {
     const bool complete = std::ranges::find(SchemesWithoutAuthority, std::string_view(scheme)) !=

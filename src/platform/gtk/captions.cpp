@@ -30,4 +30,14 @@ bool cp936FromUtf8(const std::string& text, std::string& out) {
   return true;
 }
 
+std::string cp936FromUtf8OrMarks(const std::string& text) {
+  gsize written = 0;
+  gchar* converted = g_convert_with_fallback(text.data(), static_cast<gssize>(text.size()), "CP936",
+                                             "UTF-8", "?", nullptr, &written, nullptr);
+  if (converted == nullptr) return text;
+  std::string result(converted, written);
+  g_free(converted);
+  return result;
+}
+
 }  // namespace zorvik::gtk

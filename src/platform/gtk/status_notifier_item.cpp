@@ -7,7 +7,6 @@ namespace {
 
 constexpr char ItemPath[] = "/StatusNotifierItem";
 constexpr char ItemInterface[] = "org.kde.StatusNotifierItem";
-constexpr char WatcherName[] = "org.kde.StatusNotifierWatcher";
 constexpr char MenuPath[] = "/MenuBar";
 
 constexpr char IntrospectionXml[] = R"xml(<node>

@@ -19,6 +19,10 @@
 
 namespace zorvik::gtk {
 
+// The bus name of the tray host's registry of items; the tray adapter watches it to know whether
+// items can be shown at all.
+inline constexpr char WatcherName[] = "org.kde.StatusNotifierWatcher";
+
 class StatusNotifierItem {
  public:
   struct Callbacks {

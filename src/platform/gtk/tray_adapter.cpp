@@ -9,7 +9,6 @@
 namespace zorvik::gtk {
 namespace {
 
-constexpr char WatcherName[] = "org.kde.StatusNotifierWatcher";
 // In the range of Windows' registered messages, where "TaskbarCreated" lives.
 constexpr std::uint32_t TrayRestartMessage = 0xC0DE;
 

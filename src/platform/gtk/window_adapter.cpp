@@ -14,6 +14,12 @@ namespace {
 using window_internal::handleData;
 using window_internal::HandleKey;
 
+// Alt+F4: the key that closes the top-level window when nobody takes it.
+bool isAltF4(const Message& message) {
+  return message.message == win::WmSysKeyDown && message.wParam == win::VkF4 &&
+         (message.lParam & win::KeyContextAlt) != 0;
+}
+
 WindowAdapter* theAdapter = nullptr;
 
 }  // namespace
@@ -255,8 +261,7 @@ std::intptr_t WindowAdapter::defWindowProc(const Message& message) {
       return static_cast<std::intptr_t>(previous);
     }
     case win::WmSysKeyDown:
-      // Alt+F4 closes the top-level window.
-      if (message.wParam == win::VkF4 && (message.lParam & win::KeyContextAlt) != 0) {
+      if (isAltF4(message)) {
         if (WindowRecord* top = topLevelOf(message.window)) {
           sendMessage(Message{top->handle, win::WmSysCommand, win::ScClose, 0});
         }
@@ -285,9 +290,7 @@ void WindowAdapter::dispatchKey(const Message& message, GdkEvent* keyEvent) {
   if (record != nullptr && record->procedure != nullptr) {
     if (record->procedure->handleMessage(message).has_value()) return;
   }
-  const bool altF4 = message.message == win::WmSysKeyDown && message.wParam == win::VkF4 &&
-                     (message.lParam & win::KeyContextAlt) != 0;
-  if (altF4) {
+  if (isAltF4(message)) {
     defWindowProc(message);
     return;
   }

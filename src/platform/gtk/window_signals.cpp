@@ -4,23 +4,19 @@
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/screen_origin.h"
 #include "platform/gtk/window_adapter.h"
+#include "platform/gtk/window_internal.h"
 #include "platform/win_values.h"
 
 namespace zorvik::gtk {
 namespace {
+
+using window_internal::makeLParam;
 
 WindowHandle handleFrom(gpointer data) { return reinterpret_cast<WindowHandle>(data); }
 
 WindowRecord* recordFrom(gpointer data) {
   WindowAdapter* adapter = WindowAdapter::instance();
   return adapter == nullptr ? nullptr : adapter->find(handleFrom(data));
-}
-
-std::intptr_t pointLParam(double x, double y) {
-  const auto ix = static_cast<std::int32_t>(x);
-  const auto iy = static_cast<std::int32_t>(y);
-  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(ix) & 0xFFFF) |
-                                    (static_cast<std::uint32_t>(iy) & 0xFFFF) << 16);
 }
 
 }  // namespace
@@ -144,7 +140,9 @@ gboolean WindowAdapter::onButtonPress(GtkWidget* widget, GdkEventButton* event, 
   std::uintptr_t keys = win::MkLButton;
   if ((event->state & GDK_SHIFT_MASK) != 0) keys |= win::MkShift;
   if ((event->state & GDK_CONTROL_MASK) != 0) keys |= win::MkControl;
-  instance()->deliver(Message{handleFrom(data), message, keys, pointLParam(event->x, event->y)});
+  const auto x = static_cast<std::int32_t>(event->x);
+  const auto y = static_cast<std::int32_t>(event->y);
+  instance()->deliver(Message{handleFrom(data), message, keys, makeLParam(x, y)});
   return TRUE;
 }
 
