@@ -109,7 +109,7 @@ std::string webAddress(const std::string& address) {
   return "http://" + utf8;
 }
 
-BrowserAdapter::BrowserAdapter() = default;
+BrowserAdapter::BrowserAdapter(GtkWindows& windows) : windows_(windows) {}
 
 BrowserAdapter::~BrowserAdapter() {
   while (!controls_.empty()) destroyControl(controls_.begin()->first);
@@ -122,7 +122,7 @@ BrowserAdapter::Control* BrowserAdapter::find(BrowserHandle control) {
 
 BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect& clientArea,
                                                    BrowserEvents* events) {
-  GtkWidget* container = containerOf(host);
+  GtkWidget* container = windows_.containerOf(host);
   if (container == nullptr || events == nullptr) return 0;
 
   auto control = std::make_unique<Control>();
@@ -137,7 +137,7 @@ BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect
     gtk_container_add(GTK_CONTAINER(container), widget);
   }
   gtk_widget_show(widget);
-  control->window = adoptWidget(widget, host);
+  control->window = windows_.adoptWidget(widget, host);
   if (control->window == 0) {
     gtk_widget_destroy(widget);
     g_object_unref(control->view);

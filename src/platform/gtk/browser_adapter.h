@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/browser_port.h"
+#include "platform/gtk/gtk_windows.h"
 
 namespace zorvik::gtk {
 
@@ -16,7 +17,9 @@ inline constexpr double TextZoomFactors[5] = {0.6, 0.8, 1.0, 1.2, 1.4};
 
 class BrowserAdapter final : public BrowserPort {
  public:
-  BrowserAdapter();
+  // `windows` (not owned) places the views into the program's windows; it must outlive the
+  // adapter.
+  explicit BrowserAdapter(GtkWindows& windows);
   ~BrowserAdapter() override;
   BrowserAdapter(const BrowserAdapter&) = delete;
   BrowserAdapter& operator=(const BrowserAdapter&) = delete;
@@ -37,6 +40,7 @@ class BrowserAdapter final : public BrowserPort {
  private:
   Control* find(BrowserHandle control);
 
+  GtkWindows& windows_;
   // Owned here from createBrowserControl until destroyControl; the key is the handle.
   std::map<BrowserHandle, std::unique_ptr<Control>> controls_;
   BrowserHandle lastHandle_ = 0;

@@ -15,7 +15,7 @@ namespace zorvik::gtk {
 class EndSignals {
  public:
   // Starts taking the three signals; until destroyed they no longer end the process by
-  // themselves.
+  // themselves. `windows` is not owned and must outlive this object.
   explicit EndSignals(WindowAdapter& windows);
   ~EndSignals();  // gives the signals back their default action
   EndSignals(const EndSignals&) = delete;

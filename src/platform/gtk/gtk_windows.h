@@ -1,22 +1,25 @@
 #pragma once
-// What the GTK window adapter offers the other GTK adapters (browser, tray): the widgets behind
-// window handles. Implemented by the window adapter; every call runs on the GUI thread.
+// What the window adapter offers the adapters that put widgets of their own into the program's
+// windows (the browser adapter's web view). Implemented by WindowAdapter; GUI thread only.
 #include <gtk/gtk.h>
 
 #include "platform/handles.h"
 
 namespace zorvik::gtk {
 
-// The container into which children of `window` are placed at client coordinates (a GtkFixed),
-// or null when `window` names no live program window.
-GtkWidget* containerOf(WindowHandle window);
+class GtkWindows {
+ public:
+  // The container into which children of `window` are placed at client coordinates (a
+  // GtkFixed), or null when `window` names no live program window.
+  virtual GtkWidget* containerOf(WindowHandle window) = 0;
 
-// Gives a widget made by another adapter (the browser's web view) a window handle, so that focus,
-// isWindow, parentOf and key routing treat it as a child window of `parent`. The handle is dropped
-// automatically when the widget is destroyed.
-WindowHandle adoptWidget(GtkWidget* widget, WindowHandle parent);
+  // Gives a widget made by another adapter a window handle, so that focus, isWindow, parentOf
+  // and key routing treat it as a child window of `parent`. The handle is dropped automatically
+  // when the widget is destroyed. 0 when `parent` names no live window.
+  virtual WindowHandle adoptWidget(GtkWidget* widget, WindowHandle parent) = 0;
 
-// The widget behind a handle, or null.
-GtkWidget* widgetOf(WindowHandle window);
+ protected:
+  ~GtkWindows() = default;
+};
 
 }  // namespace zorvik::gtk

@@ -34,12 +34,12 @@ int main(int argc, char** argv) {
   zorvik::gtk::ProcessAdapter process;
   zorvik::gtk::LibraryAdapter library;
   zorvik::gtk::WindowAdapter window(queue, icons);
-  zorvik::gtk::MenuAdapter menu(window);
   zorvik::gtk::MessageLoopAdapter loop(queue, window);
-  zorvik::gtk::TrayAdapter tray(window, icons,
-                                [&menu](zorvik::Point point) { menu.setContextMenuPoint(point); });
+  zorvik::gtk::TrayAdapter tray(window, icons);
+  // The tray knows where its host asked for the context menu that the menu adapter shows.
+  zorvik::gtk::MenuAdapter menu(window, tray);
   zorvik::gtk::HandOffAdapter handOff;
-  zorvik::gtk::BrowserAdapter browser;
+  zorvik::gtk::BrowserAdapter browser(window);
   zorvik::Platform platform{process, library, window, menu, loop, tray, handOff, browser};
   // SIGTERM, SIGINT and SIGHUP close the window like its close button; removed first, before
   // the adapters it uses go.

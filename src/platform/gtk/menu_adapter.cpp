@@ -55,24 +55,16 @@ bool MenuAdapter::destroyMenu(MenuHandle menu) {
 }
 
 bool MenuAdapter::setMenu(WindowHandle window, MenuHandle menu) {
-  WindowRecord* record = windows_.find(window);
-  if (record == nullptr || record->kind != WindowRecord::Kind::TopLevel) return false;
   if (menu != 0 && !menus_.contains(menu)) return false;
-  record->menu = menu;
-  return true;
+  return windows_.setWindowMenu(window, menu);
 }
 
-MenuHandle MenuAdapter::getMenu(WindowHandle window) {
-  WindowRecord* record = windows_.find(window);
-  return record == nullptr ? 0 : record->menu;
-}
+MenuHandle MenuAdapter::getMenu(WindowHandle window) { return windows_.windowMenu(window); }
 
 Point MenuAdapter::cursorPos() {
   const Point origin = primaryScreenOrigin();
-  if (contextMenuPoint_.has_value()) {
-    const Point point = *contextMenuPoint_;
-    contextMenuPoint_.reset();
-    return Point{point.x - origin.x, point.y - origin.y};
+  if (const std::optional<Point> requested = requests_.takeRequestedPoint()) {
+    return Point{requested->x - origin.x, requested->y - origin.y};
   }
   GdkDisplay* display = gdk_display_get_default();
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));

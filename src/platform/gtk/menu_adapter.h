@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/context_menu_requests.h"
 #include "platform/gtk/window_adapter.h"
 #include "platform/menu_port.h"
 
@@ -16,7 +17,10 @@ namespace zorvik::gtk {
 
 class MenuAdapter final : public MenuPort {
  public:
-  explicit MenuAdapter(WindowAdapter& windows) : windows_(windows) {}
+  // Neither is owned; both must outlive the adapter. `requests` is asked first where the user
+  // wanted a context menu (cursorPos).
+  MenuAdapter(WindowAdapter& windows, ContextMenuRequests& requests)
+      : windows_(windows), requests_(requests) {}
 
   MenuHandle createMenu() override;
   MenuHandle createPopupMenu() override;
@@ -30,11 +34,6 @@ class MenuAdapter final : public MenuPort {
   bool setForegroundWindow(WindowHandle window) override;
   bool trackPopupMenu(MenuHandle menu, std::uint32_t flags, std::int32_t x, std::int32_t y,
                       WindowHandle owner) override;
-
-  // The tray host asked for the context menu at this root-window point
-  // (StatusNotifierItem.ContextMenu): the next cursorPos answers with it, since the host's
-  // pointer is not ours to read.
-  void setContextMenuPoint(Point point) { contextMenuPoint_ = point; }
 
  private:
   struct Item {
@@ -50,9 +49,9 @@ class MenuAdapter final : public MenuPort {
   GtkWidget* buildMenu(const Model& model, std::optional<std::uint32_t>& chosen);
 
   WindowAdapter& windows_;
+  ContextMenuRequests& requests_;
   std::map<MenuHandle, Model> menus_;
   MenuHandle last_ = 0x20000;
-  std::optional<Point> contextMenuPoint_;
 };
 
 }  // namespace zorvik::gtk

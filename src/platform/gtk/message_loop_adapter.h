@@ -9,6 +9,7 @@ namespace zorvik::gtk {
 
 class MessageLoopAdapter final : public MessageLoopPort {
  public:
+  // Neither is owned; both must outlive the adapter.
   MessageLoopAdapter(MessageQueue& queue, WindowAdapter& windows)
       : queue_(queue), windows_(windows) {}
 

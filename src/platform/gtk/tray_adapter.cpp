@@ -20,9 +20,8 @@ TrayAdapter::Icon::~Icon() {
   if (pixbuf != nullptr) g_object_unref(pixbuf);
 }
 
-TrayAdapter::TrayAdapter(WindowAdapter& windows, IconTable& icons,
-                         std::function<void(Point)> contextMenuAt)
-    : windows_(windows), icons_(icons), contextMenuAt_(std::move(contextMenuAt)) {}
+TrayAdapter::TrayAdapter(WindowAdapter& windows, IconTable& icons)
+    : windows_(windows), icons_(icons) {}
 
 TrayAdapter::~TrayAdapter() {
   shown_.clear();
@@ -102,7 +101,7 @@ bool TrayAdapter::showAsItem(Icon& icon, bool registerAgain) {
     StatusNotifierItem::Callbacks callbacks;
     callbacks.activate = [this, key](int, int) { post(key, win::WmLButtonUp); };
     callbacks.contextMenu = [this, key](int x, int y) {
-      if (contextMenuAt_) contextMenuAt_(Point{x, y});
+      contextMenuPoint_ = Point{x, y};
       post(key, win::WmContextMenu);
     };
     callbacks.menuCommand = [this, key](std::uint32_t command) {
@@ -197,6 +196,10 @@ IconHandle TrayAdapter::createIconFromResource(const std::uint8_t* bits, std::ui
 void TrayAdapter::destroyIcon(IconHandle icon) { icons_.destroy(icon); }
 
 std::uint32_t TrayAdapter::shellRestartMessage() { return TrayRestartMessage; }
+
+std::optional<Point> TrayAdapter::takeRequestedPoint() {
+  return std::exchange(contextMenuPoint_, {});
+}
 
 void TrayAdapter::setTrayMenu(WindowHandle window, std::uint32_t id,
                               const std::vector<MenuRow>& rows) {

@@ -3,7 +3,8 @@
 // on the session bus, and a GtkStatusIcon in an XEmbed tray otherwise. Mouse actions reach the
 // icon's window as its callback message, posted like the Windows shell's: Activate and a left
 // release give WM_LBUTTONUP, a left double click WM_LBUTTONDBLCLK, a right release WM_RBUTTONUP
-// and the host's ContextMenu(x, y) WM_CONTEXTMENU (after handing (x, y) to the menu adapter).
+// and the host's ContextMenu(x, y) WM_CONTEXTMENU; (x, y) is kept for the menu adapter, which
+// asks for it (ContextMenuRequests) when the program then reads the cursor position.
 // An item also exports the icon's menu rows over com.canonical.dbusmenu, for hosts that show the
 // menu themselves; a row chosen there reaches the window as WM_COMMAND, as after TrackPopupMenu.
 // When the watcher goes away, its items move to an XEmbed tray (the item keeps its bus name).
@@ -12,13 +13,14 @@
 // with a watcher there, leaves the XEmbed tray for it.
 #include <gio/gio.h>
 
-#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/context_menu_requests.h"
 #include "platform/gtk/icon_table.h"
 #include "platform/gtk/status_notifier_item.h"
 #include "platform/gtk/window_adapter.h"
@@ -27,10 +29,10 @@
 
 namespace zorvik::gtk {
 
-class TrayAdapter final : public TrayPort {
+class TrayAdapter final : public TrayPort, public ContextMenuRequests {
  public:
-  // `contextMenuAt` receives the point of a host's ContextMenu call before the message is posted.
-  TrayAdapter(WindowAdapter& windows, IconTable& icons, std::function<void(Point)> contextMenuAt);
+  // `windows` and `icons` are not owned and must outlive the adapter.
+  TrayAdapter(WindowAdapter& windows, IconTable& icons);
   ~TrayAdapter() override;
   TrayAdapter(const TrayAdapter&) = delete;
   TrayAdapter& operator=(const TrayAdapter&) = delete;
@@ -45,6 +47,9 @@ class TrayAdapter final : public TrayPort {
   std::uint32_t shellRestartMessage() override;
   void setTrayMenu(WindowHandle window, std::uint32_t id,
                    const std::vector<MenuRow>& rows) override;
+
+  // The point of the host's latest ContextMenu call, once.
+  std::optional<Point> takeRequestedPoint() override;
 
  private:
   struct Icon {
@@ -72,7 +77,7 @@ class TrayAdapter final : public TrayPort {
 
   WindowAdapter& windows_;
   IconTable& icons_;
-  std::function<void(Point)> contextMenuAt_;
+  std::optional<Point> contextMenuPoint_;  // root coordinates, until the menu adapter takes it
   std::map<Key, std::unique_ptr<Icon>> shown_;
   std::map<Key, std::vector<MenuRow>> menus_;  // each icon's menu rows, kept until replaced
   GDBusConnection* bus_ = nullptr;             // one reference, or null without a session bus

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/gtk/captions.h"
-#include "platform/gtk/gtk_windows.h"
 #include "platform/gtk/window_internal.h"
 #include "platform/win_values.h"
 #include "platform/window_procedure.h"
@@ -20,24 +19,19 @@ bool isAltF4(const Message& message) {
          (message.lParam & win::KeyContextAlt) != 0;
 }
 
-WindowAdapter* theAdapter = nullptr;
-
 }  // namespace
 
-WindowAdapter::WindowAdapter(MessageQueue& queue, IconTable& icons) : queue_(queue), icons_(icons) {
-  theAdapter = this;
-}
+WindowAdapter::WindowAdapter(MessageQueue& queue, IconTable& icons)
+    : queue_(queue), icons_(icons) {}
 
 WindowAdapter::~WindowAdapter() {
   // Windows still alive at the end (after a fatal error) go with the process; only drop the
   // links from their widgets back to this adapter.
   for (auto& [handle, record] : windows_) {
     if (record->widget != nullptr) g_object_set_data(G_OBJECT(record->widget), HandleKey, nullptr);
+    disconnectSignals(*record);
   }
-  if (theAdapter == this) theAdapter = nullptr;
 }
-
-WindowAdapter* WindowAdapter::instance() { return theAdapter; }
 
 // --- Classes and creation ---------------------------------------------------------------------
 
@@ -52,9 +46,19 @@ bool WindowAdapter::registerClass(const WindowClassInfo& windowClass) {
 WindowHandle WindowAdapter::addRecord(std::unique_ptr<WindowRecord> record) {
   const WindowHandle handle = ++lastHandle_;
   record->handle = handle;
+  record->signals = WindowRecord::SignalTarget{this, handle};
   g_object_set_data(G_OBJECT(record->widget), HandleKey, handleData(handle));
   windows_[handle] = std::move(record);
   return handle;
+}
+
+void WindowAdapter::disconnectSignals(WindowRecord& record) {
+  if (record.widget != nullptr) {
+    g_signal_handlers_disconnect_by_data(record.widget, &record.signals);
+  }
+  if (record.client != nullptr && record.client != record.widget) {
+    g_signal_handlers_disconnect_by_data(record.client, &record.signals);
+  }
 }
 
 WindowHandle WindowAdapter::createWindow(const WindowCreation& request,
@@ -104,15 +108,16 @@ WindowHandle WindowAdapter::createTopLevel(const WindowCreation& request,
   g_object_set_data(G_OBJECT(client), HandleKey, handleData(handle));
   applyTopLevelGeometry(*raw);
 
-  g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), handleData(handle));
-  g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), handleData(handle));
-  g_signal_connect(window, "configure-event", G_CALLBACK(onConfigure), handleData(handle));
-  g_signal_connect(window, "window-state-event", G_CALLBACK(onWindowState), handleData(handle));
-  g_signal_connect_after(window, "focus-in-event", G_CALLBACK(onFocusIn), handleData(handle));
-  g_signal_connect_after(window, "focus-out-event", G_CALLBACK(onFocusOut), handleData(handle));
-  g_signal_connect(window, "property-notify-event", G_CALLBACK(onProperty), handleData(handle));
-  g_signal_connect(client, "draw", G_CALLBACK(onDraw), handleData(handle));
-  g_signal_connect(client, "button-press-event", G_CALLBACK(onButtonPress), handleData(handle));
+  gpointer target = &raw->signals;
+  g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), target);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), target);
+  g_signal_connect(window, "configure-event", G_CALLBACK(onConfigure), target);
+  g_signal_connect(window, "window-state-event", G_CALLBACK(onWindowState), target);
+  g_signal_connect_after(window, "focus-in-event", G_CALLBACK(onFocusIn), target);
+  g_signal_connect_after(window, "focus-out-event", G_CALLBACK(onFocusOut), target);
+  g_signal_connect(window, "property-notify-event", G_CALLBACK(onProperty), target);
+  g_signal_connect(client, "draw", G_CALLBACK(onDraw), target);
+  g_signal_connect(client, "button-press-event", G_CALLBACK(onButtonPress), target);
   return handle;
 }
 
@@ -137,13 +142,14 @@ WindowHandle WindowAdapter::createChild(const WindowCreation& request,
   gtk_fixed_put(GTK_FIXED(parent->client), fixed, request.x, request.y);
   record->widget = fixed;
   record->client = fixed;
+  gpointer target = &record->signals;
   const WindowHandle handle = addRecord(std::move(record));
-  g_signal_connect(fixed, "draw", G_CALLBACK(onDraw), handleData(handle));
-  g_signal_connect(fixed, "button-press-event", G_CALLBACK(onButtonPress), handleData(handle));
+  g_signal_connect(fixed, "draw", G_CALLBACK(onDraw), target);
+  g_signal_connect(fixed, "button-press-event", G_CALLBACK(onButtonPress), target);
   return handle;
 }
 
-WindowHandle WindowAdapter::adopt(GtkWidget* widget, WindowHandle parent) {
+WindowHandle WindowAdapter::adoptWidget(GtkWidget* widget, WindowHandle parent) {
   WindowRecord* parentRecord = find(parent);
   if (widget == nullptr || parentRecord == nullptr) return 0;
   auto record = std::make_unique<WindowRecord>();
@@ -161,8 +167,9 @@ WindowHandle WindowAdapter::adopt(GtkWidget* widget, WindowHandle parent) {
   gint h = 0;
   gtk_widget_get_size_request(widget, &w, &h);
   record->rect = Rect{x, y, x + std::max(w, 0), y + std::max(h, 0)};
+  gpointer target = &record->signals;
   const WindowHandle handle = addRecord(std::move(record));
-  g_signal_connect(widget, "destroy", G_CALLBACK(onAdoptedDestroy), handleData(handle));
+  g_signal_connect(widget, "destroy", G_CALLBACK(onAdoptedDestroy), target);
   return handle;
 }
 
@@ -211,6 +218,9 @@ void WindowAdapter::destroyTree(WindowHandle window) {
     g_object_set_data(G_OBJECT(record->widget), HandleKey, nullptr);
     if (record->client != nullptr) g_object_set_data(G_OBJECT(record->client), HandleKey, nullptr);
   }
+  // The widgets may outlive the record (they are destroyed after it): their handlers must not
+  // reach the record's SignalTarget any more.
+  disconnectSignals(*record);
   if (lastActive_ == window) lastActive_ = 0;
   windows_.erase(window);
 }
@@ -346,21 +356,23 @@ bool WindowAdapter::isChild(WindowHandle parent, WindowHandle window) {
 
 // --- What gtk_windows.h offers the other adapters ---------------------------------------------
 
-GtkWidget* containerOf(WindowHandle window) {
-  WindowAdapter* adapter = WindowAdapter::instance();
-  WindowRecord* record = adapter == nullptr ? nullptr : adapter->find(window);
+GtkWidget* WindowAdapter::containerOf(WindowHandle window) {
+  WindowRecord* record = find(window);
   return record == nullptr ? nullptr : record->client;
 }
 
-WindowHandle adoptWidget(GtkWidget* widget, WindowHandle parent) {
-  WindowAdapter* adapter = WindowAdapter::instance();
-  return adapter == nullptr ? 0 : adapter->adopt(widget, parent);
+// --- Menu bars --------------------------------------------------------------------------------
+
+bool WindowAdapter::setWindowMenu(WindowHandle window, MenuHandle menu) {
+  WindowRecord* record = find(window);
+  if (record == nullptr || record->kind != WindowRecord::Kind::TopLevel) return false;
+  record->menu = menu;
+  return true;
 }
 
-GtkWidget* widgetOf(WindowHandle window) {
-  WindowAdapter* adapter = WindowAdapter::instance();
-  WindowRecord* record = adapter == nullptr ? nullptr : adapter->find(window);
-  return record == nullptr ? nullptr : record->widget;
+MenuHandle WindowAdapter::windowMenu(WindowHandle window) {
+  WindowRecord* record = find(window);
+  return record == nullptr ? 0 : record->menu;
 }
 
 }  // namespace zorvik::gtk

@@ -7,6 +7,8 @@
 // GTK signals become messages for the window's procedure (close, activation, paint, left button,
 // move, size); key presses are queued as key messages (message_queue.h). Only what the program
 // calls is given the Windows behaviour; this is no general Win32 emulation. GUI thread only.
+// Each signal handler gets its adapter and window through the signal's user data (the record's
+// SignalTarget), never through a global.
 #include <gtk/gtk.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/gtk_windows.h"
 #include "platform/gtk/icon_table.h"
 #include "platform/gtk/message_queue.h"
 #include "platform/gtk/top_level_frame.h"
@@ -22,10 +25,18 @@
 
 namespace zorvik::gtk {
 
+class WindowAdapter;
+
 struct WindowRecord {
   enum class Kind { TopLevel, Child, Adopted };
   WindowHandle handle = 0;
   Kind kind = Kind::TopLevel;
+  // The user data of the record's GTK signal handlers. It lives in the record, and the handlers
+  // are disconnected before the record goes, so a handler never sees a stale one.
+  struct SignalTarget {
+    WindowAdapter* adapter = nullptr;
+    WindowHandle handle = 0;
+  } signals;
   WindowHandle parent = 0;
   // Not owned; attached when createWindow returns, so earlier messages get the default handling.
   WindowProcedure* procedure = nullptr;
@@ -43,7 +54,7 @@ struct WindowRecord {
   bool iconic = false;  // top level, from the window manager; kept while hidden
   bool zoomed = false;
   bool destroying = false;
-  MenuHandle menu = 0;
+  MenuHandle menu = 0;  // top level only: the menu bar SetMenu gave (the menu adapter's handle)
   IconHandle bigIcon = 0;
   IconHandle smallIcon = 0;
   std::uint32_t lastPressTime = 0;  // of the last left press on the client area
@@ -51,8 +62,9 @@ struct WindowRecord {
   Rect lastClient;                  // last client rectangle reported by WM_MOVE/WM_SIZE
 };
 
-class WindowAdapter final : public WindowPort {
+class WindowAdapter final : public WindowPort, public GtkWindows {
  public:
+  // `queue` and `icons` are not owned and must outlive the adapter.
   WindowAdapter(MessageQueue& queue, IconTable& icons);
   ~WindowAdapter() override;
   WindowAdapter(const WindowAdapter&) = delete;
@@ -91,10 +103,16 @@ class WindowAdapter final : public WindowPort {
   void destroyIcon(IconHandle icon) override;
   void paintBackground(WindowHandle window, std::uint32_t colour) override;
 
+  // --- GtkWindows, for the browser adapter ---
+  GtkWidget* containerOf(WindowHandle window) override;
+  WindowHandle adoptWidget(GtkWidget* widget, WindowHandle parent) override;
+
   // --- Used by the other GTK adapters and by the GTK signal handlers ---
 
-  // The adapter of this process (the functions of gtk_windows.h need it), or null.
-  static WindowAdapter* instance();
+  // The menu bar handle a top-level window carries (SetMenu/GetMenu; the menu adapter checks the
+  // handle). setWindowMenu is false for anything but a live top-level window.
+  bool setWindowMenu(WindowHandle window, MenuHandle menu);
+  MenuHandle windowMenu(WindowHandle window);
 
   // The window's procedure, then the default handling when the procedure asks for it.
   std::intptr_t deliver(const Message& message);
@@ -105,12 +123,11 @@ class WindowAdapter final : public WindowPort {
   WindowRecord* find(WindowHandle window);
   // The handle of the widget or of its nearest ancestor that has one; 0 if none.
   WindowHandle handleOfWidget(GtkWidget* widget);
-  WindowHandle adopt(GtkWidget* widget, WindowHandle parent);
   void forget(WindowHandle window);  // an adopted widget was destroyed by its owner
 
   MessageQueue& queue() { return queue_; }
 
-  // GTK signal handlers (window_signals.cpp); `data` carries the window handle.
+  // GTK signal handlers (window_signals.cpp); `data` is the record's SignalTarget.
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data);
   static gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data);
   static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data);
@@ -126,6 +143,7 @@ class WindowAdapter final : public WindowPort {
   WindowHandle createTopLevel(const WindowCreation& request, const WindowClassInfo& windowClass);
   WindowHandle createChild(const WindowCreation& request, const WindowClassInfo& windowClass);
   WindowHandle addRecord(std::unique_ptr<WindowRecord> record);
+  void disconnectSignals(WindowRecord& record);
   void destroyTree(WindowHandle window);
   std::vector<WindowHandle> childrenOf(WindowHandle window);
   WindowRecord* topLevelOf(WindowHandle window);

@@ -12,26 +12,33 @@ namespace {
 
 using window_internal::makeLParam;
 
-WindowHandle handleFrom(gpointer data) { return reinterpret_cast<WindowHandle>(data); }
+// What a handler was connected for. Copied out of the record at once: delivering a message may
+// destroy the record that holds it.
+struct Target {
+  WindowAdapter& adapter;
+  WindowHandle handle;
+};
 
-WindowRecord* recordFrom(gpointer data) {
-  WindowAdapter* adapter = WindowAdapter::instance();
-  return adapter == nullptr ? nullptr : adapter->find(handleFrom(data));
+Target targetOf(gpointer data) {
+  const auto* signals = static_cast<const WindowRecord::SignalTarget*>(data);
+  return Target{*signals->adapter, signals->handle};
 }
 
 }  // namespace
 
 gboolean WindowAdapter::onDelete(GtkWidget*, GdkEvent*, gpointer data) {
   // The close button, Alt+F4 in the window manager: WM_CLOSE, whose default handling destroys.
-  if (recordFrom(data) != nullptr) {
-    instance()->deliver(Message{handleFrom(data), win::WmClose, 0, 0});
+  const Target target = targetOf(data);
+  if (target.adapter.find(target.handle) != nullptr) {
+    target.adapter.deliver(Message{target.handle, win::WmClose, 0, 0});
   }
   return TRUE;  // GTK itself never destroys a program window
 }
 
 gboolean WindowAdapter::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
-  WindowAdapter* adapter = instance();
-  if (adapter == nullptr || adapter->reinjecting_ || recordFrom(data) == nullptr) return FALSE;
+  const Target target = targetOf(data);
+  WindowAdapter& adapter = target.adapter;
+  if (adapter.reinjecting_ || adapter.find(target.handle) == nullptr) return FALSE;
   const std::uint32_t virtualKey = virtualKeyOf(event->keyval);
   if (virtualKey == 0) return FALSE;  // no key message for it: straight to the focused widget
   const bool alt = (event->state & GDK_MOD1_MASK) != 0;
@@ -42,16 +49,17 @@ gboolean WindowAdapter::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data
   const std::uint32_t scanCode = event->hardware_keycode > 8 ? event->hardware_keycode - 8 : 0;
   const auto lParam =
       static_cast<std::intptr_t>(1u | (scanCode & 0xFF) << 16) | (alt ? win::KeyContextAlt : 0);
-  WindowHandle target = adapter->focus();
-  if (target == 0) target = handleFrom(data);
+  WindowHandle addressee = adapter.focus();
+  if (addressee == 0) addressee = target.handle;
   // Queued like any key message; GTK gets the event back if no window takes the key.
-  adapter->queue_.postKey(Message{target, message, virtualKey, lParam},
-                          gdk_event_copy(reinterpret_cast<GdkEvent*>(event)));
+  adapter.queue_.postKey(Message{addressee, message, virtualKey, lParam},
+                         gdk_event_copy(reinterpret_cast<GdkEvent*>(event)));
   return TRUE;
 }
 
 gboolean WindowAdapter::onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
-  WindowRecord* record = recordFrom(data);
+  const Target target = targetOf(data);
+  WindowRecord* record = target.adapter.find(target.handle);
   // While unmapped the window manager's reparenting reports places that are not the window's.
   if (record == nullptr || !gtk_widget_get_mapped(widget)) return FALSE;
   const FrameExtents& frame = record->frame;
@@ -67,12 +75,13 @@ gboolean WindowAdapter::onConfigure(GtkWidget* widget, GdkEventConfigure* event,
   const std::int32_t left = event->x - frame.left - origin.x;
   const std::int32_t top = event->y - frame.top - origin.y;
   record->rect = Rect{left, top, left + outerWidth, top + outerHeight};
-  instance()->reportClientGeometry(*record);
+  target.adapter.reportClientGeometry(*record);
   return FALSE;
 }
 
 gboolean WindowAdapter::onProperty(GtkWidget* widget, GdkEventProperty* event, gpointer data) {
-  WindowRecord* record = recordFrom(data);
+  const Target target = targetOf(data);
+  WindowRecord* record = target.adapter.find(target.handle);
   // A hidden window has no frame; the one it gets back when shown is reported again then.
   if (record == nullptr || !isFrameExtentsProperty(event) || !gtk_widget_get_mapped(widget)) {
     return FALSE;
@@ -81,12 +90,13 @@ gboolean WindowAdapter::onProperty(GtkWidget* widget, GdkEventProperty* event, g
   if (now == record->frame) return FALSE;
   // The window manager changed its frame: keep the outer rectangle, give the client the rest.
   record->frame = now;
-  instance()->applyTopLevelGeometry(*record);
+  target.adapter.applyTopLevelGeometry(*record);
   return FALSE;
 }
 
 gboolean WindowAdapter::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-  WindowRecord* record = recordFrom(data);
+  const Target target = targetOf(data);
+  WindowRecord* record = target.adapter.find(target.handle);
   // A withdrawn (hidden) window keeps the state it had when it was hidden.
   if (record == nullptr || (event->new_window_state & GDK_WINDOW_STATE_WITHDRAWN) != 0) {
     return FALSE;
@@ -97,35 +107,38 @@ gboolean WindowAdapter::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
 }
 
 gboolean WindowAdapter::onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
-  if (recordFrom(data) == nullptr) return FALSE;
-  instance()->lastActive_ = handleFrom(data);
-  instance()->deliver(Message{handleFrom(data), win::WmActivate, win::WaActive, 0});
+  const Target target = targetOf(data);
+  if (target.adapter.find(target.handle) == nullptr) return FALSE;
+  target.adapter.lastActive_ = target.handle;
+  target.adapter.deliver(Message{target.handle, win::WmActivate, win::WaActive, 0});
   return FALSE;
 }
 
 gboolean WindowAdapter::onFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
-  if (recordFrom(data) == nullptr) return FALSE;
-  instance()->deliver(Message{handleFrom(data), win::WmActivate, win::WaInactive, 0});
+  const Target target = targetOf(data);
+  if (target.adapter.find(target.handle) == nullptr) return FALSE;
+  target.adapter.deliver(Message{target.handle, win::WmActivate, win::WaInactive, 0});
   return FALSE;
 }
 
 gboolean WindowAdapter::onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-  WindowRecord* record = recordFrom(data);
+  const Target target = targetOf(data);
+  WindowRecord* record = target.adapter.find(target.handle);
   if (record == nullptr) return FALSE;
   if (record->classBackground == win::WhiteBrush) {
     // The class brush erases the background before the window paints.
     cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
     cairo_paint(cr);
   }
-  const WindowHandle handle = handleFrom(data);
   record->paintContext = cr;
-  instance()->deliver(Message{handle, win::WmPaint, 0, 0});
-  if (WindowRecord* alive = instance()->find(handle)) alive->paintContext = nullptr;
+  target.adapter.deliver(Message{target.handle, win::WmPaint, 0, 0});
+  if (WindowRecord* alive = target.adapter.find(target.handle)) alive->paintContext = nullptr;
   return FALSE;  // children are drawn after
 }
 
 gboolean WindowAdapter::onButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
-  WindowRecord* record = recordFrom(data);
+  const Target target = targetOf(data);
+  WindowRecord* record = target.adapter.find(target.handle);
   // Only a press on the window's own surface: presses on children belong to them.
   if (record == nullptr || event->window != gtk_widget_get_window(widget) || event->button != 1) {
     return FALSE;
@@ -134,7 +147,7 @@ gboolean WindowAdapter::onButtonPress(GtkWidget* widget, GdkEventButton* event, 
   if (event->type == GDK_BUTTON_PRESS) message = win::WmLButtonDown;
   if (event->type == GDK_2BUTTON_PRESS) message = win::WmLButtonDblClk;
   if (message == 0) return TRUE;
-  if (WindowRecord* top = instance()->topLevelOf(handleFrom(data))) {
+  if (WindowRecord* top = target.adapter.topLevelOf(target.handle)) {
     top->lastPressTime = event->time;
   }
   std::uintptr_t keys = win::MkLButton;
@@ -142,12 +155,13 @@ gboolean WindowAdapter::onButtonPress(GtkWidget* widget, GdkEventButton* event, 
   if ((event->state & GDK_CONTROL_MASK) != 0) keys |= win::MkControl;
   const auto x = static_cast<std::int32_t>(event->x);
   const auto y = static_cast<std::int32_t>(event->y);
-  instance()->deliver(Message{handleFrom(data), message, keys, makeLParam(x, y)});
+  target.adapter.deliver(Message{target.handle, message, keys, makeLParam(x, y)});
   return TRUE;
 }
 
 void WindowAdapter::onAdoptedDestroy(GtkWidget*, gpointer data) {
-  if (WindowAdapter* adapter = instance()) adapter->forget(handleFrom(data));
+  const Target target = targetOf(data);
+  target.adapter.forget(target.handle);
 }
 
 }  // namespace zorvik::gtk
