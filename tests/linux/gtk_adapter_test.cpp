@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/captions.h"
-#include "platform/gtk/dbus_menu.h"
-#include "platform/gtk/ico_image.h"
-#include "platform/gtk/key_map.h"
-#include "platform/gtk/process_adapter.h"
+#include "platform/gtk/desktop/tray/dbus_menu.h"
+#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/process_adapter.h"
+#include "platform/gtk/win32_emulation/ico_image.h"
+#include "platform/gtk/win32_emulation/key_map.h"
 #include "platform/win_values.h"
 
 namespace zorvik::gtk {
