@@ -148,6 +148,40 @@ TEST(IcoFile, DirectoryOutsideTheFileGivesNoImage) {
   EXPECT_EQ(pixbufFromIcoFile(file.data(), 21, 32), nullptr);
 }
 
+TEST(IcoFile, TheImageIsChosenByItsWidthLikeTheTrayIcons) {
+  // Entry 0 lists a 4-pixel 24-bit image (its mask clears the top-left pixel), entry 1 a
+  // 2-pixel 32-bit one (alpha 200 everywhere): which one was read shows in pixel (0, 0).
+  const auto wide = iconImage(4, 4, 24);
+  const auto narrow = iconImage(2, 2, 32);
+  std::vector<std::uint8_t> file(6 + 2 * 16, 0);
+  file[2] = 1;
+  file[4] = 2;
+  const std::vector<std::uint8_t>* images[] = {&wide, &narrow};
+  std::uint32_t offset = static_cast<std::uint32_t>(file.size());
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    file[entry] = i == 0 ? 4 : 2;  // width
+    file[entry + 2] = 16;          // colour count: at least 16, so the width may match
+    put32(file, entry + 8, static_cast<std::uint32_t>(images[i]->size()));
+    put32(file, entry + 12, offset);
+    offset += static_cast<std::uint32_t>(images[i]->size());
+  }
+  file.insert(file.end(), wide.begin(), wide.end());
+  file.insert(file.end(), narrow.begin(), narrow.end());
+
+  const struct {
+    int wanted;
+    int alphaAtTopLeft;
+  } cases[] = {{4, 0}, {2, 200}, {3, 200} /* no entry of that width: the last one */};
+  for (const auto& c : cases) {
+    GdkPixbuf* image = pixbufFromIcoFile(file.data(), file.size(), c.wanted);
+    ASSERT_NE(image, nullptr) << c.wanted;
+    EXPECT_EQ(gdk_pixbuf_get_width(image), c.wanted);
+    EXPECT_EQ(pixelOf(image, 0, 0).a, c.alphaAtTopLeft) << c.wanted;
+    g_object_unref(image);
+  }
+}
+
 TEST(Paths, AnsiFormKeepsDoubleByteCharactersWhole) {
   // "誠" is D5 5C in code page 936: its trail byte is the backslash byte.
   const std::string unixPath = "/opt/\xE7\xA8\x8B\xE5\xBA\x8F\xE8\xAA\xA0/zorvik";
