@@ -124,11 +124,54 @@ inline constexpr std::uint32_t OlecmdexecoptDontPromptUser = 2;
 // URL layer.
 inline constexpr std::uint32_t UrlmonOptionUserAgent = 0x10000001;
 
-// Keys of the menu entries' shortcuts, which MainWindow turns into its keyboard accelerators.
+// Keys a key message can name besides those above. Letters and digits need no name: their codes
+// are the upper-case ASCII codes.
+inline constexpr std::uint32_t VkBack = 0x08;
+inline constexpr std::uint32_t VkReturn = 0x0D;
+inline constexpr std::uint32_t VkPause = 0x13;
+inline constexpr std::uint32_t VkSpace = 0x20;
+inline constexpr std::uint32_t VkPrior = 0x21;
+inline constexpr std::uint32_t VkNext = 0x22;
+inline constexpr std::uint32_t VkEnd = 0x23;
+inline constexpr std::uint32_t VkHome = 0x24;
+inline constexpr std::uint32_t VkLeft = 0x25;
+inline constexpr std::uint32_t VkUp = 0x26;
+inline constexpr std::uint32_t VkRight = 0x27;
+inline constexpr std::uint32_t VkDown = 0x28;
+inline constexpr std::uint32_t VkA = 0x41;  // 'A'; the menu shortcuts count on 'A'..'Z' in order
 inline constexpr std::uint32_t VkInsert = 0x2D;
 inline constexpr std::uint32_t VkDelete = 0x2E;
-inline constexpr std::uint32_t VkA = 0x41;   // 'A'; the letter keys follow in order to 'Z'
-inline constexpr std::uint32_t VkF1 = 0x70;  // the function keys follow in order to F12
+inline constexpr std::uint32_t VkNumpad0 = 0x60;  // VkNumpad0..9 are consecutive
+inline constexpr std::uint32_t VkF1 = 0x70;       // VkF1..F24 are consecutive
+inline constexpr std::uint32_t VkF4 = 0x73;
+inline constexpr std::uint32_t VkF10 = 0x79;
+inline constexpr std::uint32_t VkF12 = 0x7B;
+
+// Key message lParam: the context bit, set while Alt is held (KF_ALTDOWN in the high word).
+inline constexpr std::intptr_t KeyContextAlt = 1 << 29;
+
+// Mouse message wParam: buttons and keys down.
+inline constexpr std::uintptr_t MkLButton = 0x0001;
+inline constexpr std::uintptr_t MkShift = 0x0004;
+inline constexpr std::uintptr_t MkControl = 0x0008;
+
+// WM_SIZE kinds.
+inline constexpr std::uintptr_t SizeRestored = 0;
+inline constexpr std::uintptr_t SizeMinimized = 1;
+
+// WM_ACTIVATE kinds (WaInactive above).
+inline constexpr std::uintptr_t WaActive = 1;
+
+// WM_SYSCOMMAND commands; the low four bits of the command are the system's own.
+inline constexpr std::uintptr_t ScClose = 0xF060;
+inline constexpr std::uintptr_t ScCommandMask = 0xFFF0;
+
+// SetWindowPos flags (SwpNoSize and the others above).
+inline constexpr std::uint32_t SwpNoMove = 0x0002;
+
+// COM result codes.
+inline constexpr std::int32_t SOk = 0;
+inline constexpr std::int32_t EInvalidArg = static_cast<std::int32_t>(0x80070057);
 
 // Painting and fonts of the program's window.
 inline constexpr std::uint32_t RgbWhite = 0x00FFFFFF;  // a COLORREF: 0x00BBGGRR

@@ -8,8 +8,9 @@
 
 namespace zorvik {
 
-// Turns ICO file bytes into an icon image, or 0. Every offset and size in the bytes is untrusted:
-// malformed input yields 0, never a read outside [bytes, bytes + size).
+// Turns ICO file bytes into an icon image, or 0: the image findIcoImage (platform/ico_directory.h)
+// chooses for `preferredWidth`. Malformed input yields 0, never a read outside
+// [bytes, bytes + size).
 IconHandle iconFromIcoBytes(TrayPort& tray, const std::uint8_t* bytes, std::size_t size,
                             std::int32_t preferredWidth);
 

@@ -1,13 +1,21 @@
-// libFuzzer target: the ICO decoder must handle any bytes without reading outside them.
+// libFuzzer target: the shared ICO reader, and the tray icon's use of it, must handle any bytes
+// without reading outside them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/ico_directory.h"
 #include "ui/tray_icon.h"
 
 namespace {
 
-// Reads every byte of the image it is handed, so the sanitizer sees any out-of-range slice.
+// Reads every byte of a slice, so the sanitizer sees one that reaches outside the bytes.
+void touch(const std::uint8_t* bits, std::uint32_t size) {
+  volatile std::uint8_t sum = 0;
+  for (std::uint32_t i = 0; i < size; ++i) sum = static_cast<std::uint8_t>(sum + bits[i]);
+}
+
+// Touches every image it is handed.
 class TouchingTray final : public zorvik::TrayPort {
  public:
   bool shellNotifyIcon(std::uint32_t, const zorvik::NotifyIconRecord&) override { return true; }
@@ -26,12 +34,6 @@ class TouchingTray final : public zorvik::TrayPort {
   std::uint32_t shellRestartMessage() override { return 0; }
   void setTrayMenu(zorvik::WindowHandle, std::uint32_t,
                    const std::vector<zorvik::MenuRow>&) override {}
-
- private:
-  static void touch(const std::uint8_t* bits, std::uint32_t size) {
-    volatile std::uint8_t sum = 0;
-    for (std::uint32_t i = 0; i < size; ++i) sum = static_cast<std::uint8_t>(sum + bits[i]);
-  }
 };
 
 }  // namespace
@@ -40,8 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A copy of exactly `size` bytes, so AddressSanitizer catches a read one past the end.
   std::vector<std::uint8_t> bytes(data, data + size);
   TouchingTray tray;
+  const std::uint8_t* start = bytes.empty() ? nullptr : bytes.data();
+  for (std::int32_t width : {0, 16, 32, 64}) {
+    // The image the reader hands out must lie wholly inside the bytes.
+    if (const auto image = zorvik::findIcoImage(start, bytes.size(), width)) {
+      touch(image->bits, image->size);
+    }
+  }
   for (std::int32_t width : {16, 32}) {
-    zorvik::iconFromIcoBytes(tray, bytes.empty() ? nullptr : bytes.data(), bytes.size(), width);
+    zorvik::iconFromIcoBytes(tray, start, bytes.size(), width);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The GTK adapter's pieces that need no display: icon images from ICO bytes (which must survive
-// any bytes), the path conversions between Linux paths and the ANSI paths the logic cuts, and
-// the key map, and the items of a tray menu exported over dbusmenu.
+// any bytes), the path conversions between Linux paths and the ANSI paths the logic cuts, the
+// code page conversions at the adapter's edge, the key map, and the items of a tray menu
+// exported over dbusmenu.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <libdbusmenu-glib/client.h>
@@ -10,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/captions.h"
-#include "platform/gtk/dbus_menu.h"
-#include "platform/gtk/ico_image.h"
-#include "platform/gtk/key_map.h"
-#include "platform/gtk/process_adapter.h"
+#include "platform/gtk/desktop/tray/dbus_menu.h"
+#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/process_adapter.h"
+#include "platform/gtk/win32_emulation/ico_image.h"
+#include "platform/gtk/win32_emulation/key_map.h"
 #include "platform/win_values.h"
 
 namespace zorvik::gtk {
@@ -147,6 +148,40 @@ TEST(IcoFile, DirectoryOutsideTheFileGivesNoImage) {
   EXPECT_EQ(pixbufFromIcoFile(file.data(), 21, 32), nullptr);
 }
 
+TEST(IcoFile, TheImageIsChosenByItsWidthLikeTheTrayIcons) {
+  // Entry 0 lists a 4-pixel 24-bit image (its mask clears the top-left pixel), entry 1 a
+  // 2-pixel 32-bit one (alpha 200 everywhere): which one was read shows in pixel (0, 0).
+  const auto wide = iconImage(4, 4, 24);
+  const auto narrow = iconImage(2, 2, 32);
+  std::vector<std::uint8_t> file(6 + 2 * 16, 0);
+  file[2] = 1;
+  file[4] = 2;
+  const std::vector<std::uint8_t>* images[] = {&wide, &narrow};
+  std::uint32_t offset = static_cast<std::uint32_t>(file.size());
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    file[entry] = i == 0 ? 4 : 2;  // width
+    file[entry + 2] = 16;          // colour count: at least 16, so the width may match
+    put32(file, entry + 8, static_cast<std::uint32_t>(images[i]->size()));
+    put32(file, entry + 12, offset);
+    offset += static_cast<std::uint32_t>(images[i]->size());
+  }
+  file.insert(file.end(), wide.begin(), wide.end());
+  file.insert(file.end(), narrow.begin(), narrow.end());
+
+  const struct {
+    int wanted;
+    int alphaAtTopLeft;
+  } cases[] = {{4, 0}, {2, 200}, {3, 200} /* no entry of that width: the last one */};
+  for (const auto& c : cases) {
+    GdkPixbuf* image = pixbufFromIcoFile(file.data(), file.size(), c.wanted);
+    ASSERT_NE(image, nullptr) << c.wanted;
+    EXPECT_EQ(gdk_pixbuf_get_width(image), c.wanted);
+    EXPECT_EQ(pixelOf(image, 0, 0).a, c.alphaAtTopLeft) << c.wanted;
+    g_object_unref(image);
+  }
+}
+
 TEST(Paths, AnsiFormKeepsDoubleByteCharactersWhole) {
   // "誠" is D5 5C in code page 936: its trail byte is the backslash byte.
   const std::string unixPath = "/opt/\xE7\xA8\x8B\xE5\xBA\x8F\xE8\xAA\xA0/zorvik";
@@ -161,6 +196,35 @@ TEST(Paths, PlainAndUnconvertiblePaths) {
   EXPECT_EQ(unixStylePath("\\usr\\bin"), "/usr/bin");
   // No CP936 form (an emoji): the bytes stay as they are, separators still turned.
   EXPECT_EQ(windowsStylePath("/tmp/\xF0\x9F\x98\x80/z"), "\\tmp\\\xF0\x9F\x98\x80\\z");
+}
+
+TEST(Captions, ConversionsAtTheEdge) {
+  // 中文 in code page 936 and in UTF-8.
+  const std::string cp936 = "\xD6\xD0\xCE\xC4";
+  const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";
+  const std::string emoji = "\xF0\x9F\x98\x80";  // has no CP936 form
+  const std::string replacement = "\xEF\xBF\xBD";
+
+  EXPECT_EQ(utf8FromCp936(cp936), utf8);
+  // Bytes that are no CP936 text still give valid UTF-8.
+  EXPECT_EQ(utf8FromCp936("a\xFF"
+                          "b"),
+            "a" + replacement + "b");
+  EXPECT_EQ(utf8FromCp936("\x81"), replacement);  // a lead byte without its trail byte
+
+  std::string out = "untouched";
+  ASSERT_TRUE(cp936FromUtf8(utf8, out));
+  EXPECT_EQ(out, cp936);
+  out = "untouched";
+  EXPECT_FALSE(cp936FromUtf8("a" + emoji, out));
+  EXPECT_EQ(out, "untouched");
+
+  EXPECT_EQ(cp936FromUtf8OrMarks(utf8), cp936);
+  EXPECT_EQ(cp936FromUtf8OrMarks("a" + emoji + "b"), "a?b");
+  EXPECT_EQ(cp936FromUtf8OrMarks("a\xFF"
+                                 "b"),
+            "a\xFF"
+            "b");  // no UTF-8: kept as it is
 }
 
 TEST(KeyMap, VirtualKeys) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/browser_adapter.h"
-#include "platform/gtk/library_adapter.h"
-#include "platform/gtk/web_engine.h"
+#include "platform/gtk/desktop/web/browser_adapter.h"
+#include "platform/gtk/desktop/web/library_adapter.h"
+#include "platform/gtk/desktop/web/web_engine.h"
 
 namespace zorvik::gtk {
 namespace {

@@ -4,18 +4,18 @@
 #include <cstdio>
 
 #include "app/program.h"
-#include "platform/gtk/accessibility_bus.h"
-#include "platform/gtk/browser_adapter.h"
-#include "platform/gtk/end_signals.h"
-#include "platform/gtk/hand_off_adapter.h"
-#include "platform/gtk/icon_table.h"
-#include "platform/gtk/library_adapter.h"
-#include "platform/gtk/menu_adapter.h"
-#include "platform/gtk/message_loop_adapter.h"
-#include "platform/gtk/message_queue.h"
-#include "platform/gtk/process_adapter.h"
-#include "platform/gtk/tray_adapter.h"
-#include "platform/gtk/window_adapter.h"
+#include "platform/gtk/desktop/end_signals.h"
+#include "platform/gtk/desktop/hand_off_adapter.h"
+#include "platform/gtk/desktop/tray/tray_adapter.h"
+#include "platform/gtk/desktop/web/accessibility_bus.h"
+#include "platform/gtk/desktop/web/browser_adapter.h"
+#include "platform/gtk/desktop/web/library_adapter.h"
+#include "platform/gtk/system/process_adapter.h"
+#include "platform/gtk/win32_emulation/icon_table.h"
+#include "platform/gtk/win32_emulation/menu_adapter.h"
+#include "platform/gtk/win32_emulation/message_loop_adapter.h"
+#include "platform/gtk/win32_emulation/message_queue.h"
+#include "platform/gtk/win32_emulation/window_adapter.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -34,12 +34,12 @@ int main(int argc, char** argv) {
   zorvik::gtk::ProcessAdapter process;
   zorvik::gtk::LibraryAdapter library;
   zorvik::gtk::WindowAdapter window(queue, icons);
-  zorvik::gtk::MenuAdapter menu(window);
   zorvik::gtk::MessageLoopAdapter loop(queue, window);
-  zorvik::gtk::TrayAdapter tray(window, icons,
-                                [&menu](zorvik::Point point) { menu.setContextMenuPoint(point); });
+  zorvik::gtk::TrayAdapter tray(window, icons);
+  // The tray knows where its host asked for the context menu that the menu adapter shows.
+  zorvik::gtk::MenuAdapter menu(window, tray);
   zorvik::gtk::HandOffAdapter handOff;
-  zorvik::gtk::BrowserAdapter browser;
+  zorvik::gtk::BrowserAdapter browser(window);
   zorvik::Platform platform{process, library, window, menu, loop, tray, handOff, browser};
   // SIGTERM, SIGINT and SIGHUP close the window like its close button; removed first, before
   // the adapters it uses go.

@@ -123,12 +123,48 @@ ZORVIK_SAME(OlecmdexecoptDontPromptUser, OLECMDEXECOPT_DONTPROMPTUSER);
 
 ZORVIK_SAME(UrlmonOptionUserAgent, URLMON_OPTION_USERAGENT);
 
-// Keys of the menu entries' shortcuts.
+ZORVIK_SAME(VkBack, VK_BACK);
+ZORVIK_SAME(VkReturn, VK_RETURN);
+ZORVIK_SAME(VkPause, VK_PAUSE);
+ZORVIK_SAME(VkSpace, VK_SPACE);
+ZORVIK_SAME(VkPrior, VK_PRIOR);
+ZORVIK_SAME(VkNext, VK_NEXT);
+ZORVIK_SAME(VkEnd, VK_END);
+ZORVIK_SAME(VkHome, VK_HOME);
+ZORVIK_SAME(VkLeft, VK_LEFT);
+ZORVIK_SAME(VkUp, VK_UP);
+ZORVIK_SAME(VkRight, VK_RIGHT);
+ZORVIK_SAME(VkDown, VK_DOWN);
 ZORVIK_SAME(VkInsert, VK_INSERT);
 ZORVIK_SAME(VkDelete, VK_DELETE);
+ZORVIK_SAME(VkNumpad0, VK_NUMPAD0);
+static_assert(VK_NUMPAD9 - VK_NUMPAD0 == 9);
 ZORVIK_SAME(VkF1, VK_F1);
-// The accelerators count on F1..F12 being consecutive.
-ZORVIK_SAME(VkF1 + 11, VK_F12);
+ZORVIK_SAME(VkF4, VK_F4);
+ZORVIK_SAME(VkF10, VK_F10);
+ZORVIK_SAME(VkF12, VK_F12);
+static_assert(VK_F12 - VK_F1 == 11);
+
+static_assert(win::KeyContextAlt == static_cast<std::intptr_t>(KF_ALTDOWN) << 16);
+
+ZORVIK_SAME(MkLButton, MK_LBUTTON);
+ZORVIK_SAME(MkShift, MK_SHIFT);
+ZORVIK_SAME(MkControl, MK_CONTROL);
+
+ZORVIK_SAME(SizeRestored, SIZE_RESTORED);
+ZORVIK_SAME(SizeMinimized, SIZE_MINIMIZED);
+
+ZORVIK_SAME(WaActive, WA_ACTIVE);
+
+ZORVIK_SAME(ScClose, SC_CLOSE);
+// The mask of WM_SYSCOMMAND's command has no macro; the system keeps the low four bits.
+static_assert(win::ScCommandMask == 0xFFF0);
+
+ZORVIK_SAME(SwpNoMove, SWP_NOMOVE);
+
+ZORVIK_SAME(SOk, S_OK);
+ZORVIK_SAME(EInvalidArg, E_INVALIDARG);
+
 // The letter keys have no macro: their codes are the upper-case letters themselves.
 static_assert(win::VkA == 'A');
 
