@@ -1,5 +1,8 @@
 #include "port_contract.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/win_values.h"
 
 namespace zorvik::contract {
@@ -71,6 +74,14 @@ void PortContract::drainQueue() {
   for (int i = 0; i < 1000 && loop().peekMessage(); ++i) {
     if (loop().getMessage(message) != GetMessageResult::Message) continue;
     loop().dispatchMessage(message);
+  }
+}
+
+void PortContract::pumpUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    drainQueue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

@@ -106,6 +106,9 @@ class PortContract : public testing::TestWithParam<PortSetFactory> {
   // Takes every message waiting in the queue and dispatches it, so that a case starts on an empty
   // queue (nothing a platform queued by itself is mistaken for the case's messages).
   void drainQueue();
+  // Dispatches what arrives until `done` holds or a few seconds have passed, for what a platform
+  // does asynchronously (a window manager activating a window).
+  void pumpUntil(const std::function<bool()>& done);
 
   std::vector<Received> log_;
 

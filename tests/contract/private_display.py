@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Runs a contract test program on a private display: its own Xvfb on a free display number
-(Xvfb picks it itself with -displayfd, so parallel runs never collide), its own D-Bus session
-with --dbus (the GTK tray adapter looks for a tray host there), and with --wine-prefix DIR under
-Wine in its own prefix, made on first use and kept for later runs. Everything started here is
+(Xvfb picks it itself with -displayfd, so parallel runs never collide), with --openbox a window
+manager on it (on Linux, who activates a window is the window manager's business), its own D-Bus
+session with --dbus (the GTK tray adapter looks for a tray host there), and with --wine-prefix DIR
+under Wine in its own prefix, made on first use and kept for later runs. Everything started here is
 ended here, also when the program fails.
 
-usage: private_display.py [--dbus] [--wine-prefix DIR] [--timeout S] -- PROGRAM [ARGS...]"""
+usage: private_display.py [--openbox] [--dbus] [--wine-prefix DIR] [--timeout S]
+                          -- PROGRAM [ARGS...]"""
 import argparse
 import os
 import subprocess
 import sys
+import tempfile
+import time
 
 WINE64 = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -28,6 +32,24 @@ def start_xvfb():
         xvfb.wait()
         sys.exit("Xvfb did not start")
     return xvfb, ":" + number
+
+
+def start_openbox(display, folder):
+    """openbox, once it handles requests. Its _NET_SUPPORTING_WM_CHECK comes before it loads its
+    configuration, when a map request would wait in its queue for the next X event; it runs its
+    --startup command just before its main loop."""
+    marker = os.path.join(folder, "openbox-running")
+    openbox = subprocess.Popen(["openbox", "--sm-disable", "--startup", "touch '%s'" % marker],
+                               env=dict(os.environ, DISPLAY=display, HOME=folder),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    end = time.monotonic() + 30
+    while not os.path.exists(marker):
+        if openbox.poll() is not None or time.monotonic() > end:
+            openbox.kill()
+            openbox.wait()
+            sys.exit("openbox did not start")
+        time.sleep(0.05)
+    return openbox
 
 
 def wine_env(prefix, display):
@@ -49,6 +71,7 @@ def ensure_prefix(prefix, env):
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--openbox", action="store_true")
     parser.add_argument("--dbus", action="store_true")
     parser.add_argument("--wine-prefix")
     parser.add_argument("--timeout", type=int, default=120,
@@ -61,7 +84,11 @@ def main():
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display)
+    folder = tempfile.TemporaryDirectory(prefix="zorvik-contract-")
+    openbox = None
     try:
+        if args.openbox:
+            openbox = start_openbox(display, folder.name)
         if args.wine_prefix:
             prefix = os.path.abspath(args.wine_prefix)
             env = wine_env(prefix, display)
@@ -80,8 +107,12 @@ def main():
             # Only this prefix's server and the programs it still runs.
             subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+        if openbox:
+            openbox.terminate()
+            openbox.wait()
         xvfb.terminate()
         xvfb.wait()
+        folder.cleanup()
 
 
 if __name__ == "__main__":

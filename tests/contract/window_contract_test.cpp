@@ -13,7 +13,7 @@ namespace {
 constexpr std::uintptr_t WaActive = 1;
 constexpr std::uintptr_t WaClickActive = 2;
 
-using Destroys = std::vector<Received>;
+using Log = std::vector<Received>;  // what the windows received, in order
 
 TEST_P(PortContract, DestroyReachesTheWindowThenItsChildrenAndNcDestroyTheChildrenFirst) {
   RecordingProcedure& proc = procedure({win::WmDestroy, win::WmNcDestroy});
@@ -24,12 +24,12 @@ TEST_P(PortContract, DestroyReachesTheWindowThenItsChildrenAndNcDestroyTheChildr
 
   ASSERT_TRUE(windows().destroyWindow(top));
   // Each window is still a window while it gets its last two messages.
-  EXPECT_EQ(log_, (Destroys{{top, win::WmDestroy, 0, true},
-                            {child, win::WmDestroy, 0, true},
-                            {grandchild, win::WmDestroy, 0, true},
-                            {grandchild, win::WmNcDestroy, 0, true},
-                            {child, win::WmNcDestroy, 0, true},
-                            {top, win::WmNcDestroy, 0, true}}));
+  EXPECT_EQ(log_, (Log{{top, win::WmDestroy, 0, true},
+                       {child, win::WmDestroy, 0, true},
+                       {grandchild, win::WmDestroy, 0, true},
+                       {grandchild, win::WmNcDestroy, 0, true},
+                       {child, win::WmNcDestroy, 0, true},
+                       {top, win::WmNcDestroy, 0, true}}));
   for (WindowHandle window : {top, child, grandchild}) EXPECT_FALSE(windows().isWindow(window));
   EXPECT_FALSE(windows().destroyWindow(top)) << "a window is destroyed only once";
 }
@@ -42,7 +42,7 @@ TEST_P(PortContract, DestroyingAChildLeavesItsParentAndSiblings) {
   ASSERT_NE(second, 0u);
 
   ASSERT_TRUE(windows().destroyWindow(first));
-  EXPECT_EQ(log_, (Destroys{{first, win::WmDestroy, 0, true}, {first, win::WmNcDestroy, 0, true}}));
+  EXPECT_EQ(log_, (Log{{first, win::WmDestroy, 0, true}, {first, win::WmNcDestroy, 0, true}}));
   EXPECT_TRUE(windows().isWindow(top));
   EXPECT_TRUE(windows().isWindow(second));
   EXPECT_FALSE(windows().isWindow(first));
@@ -113,7 +113,7 @@ TEST_P(PortContract, CloseLeftToTheDefaultHandlingDestroysTheWindow) {
         break;
     }
     EXPECT_EQ(windows().isWindow(window), !c.destroyed);
-    Destroys expected;
+    Log expected;
     if (c.by != CloseBy::DefaultHandling) expected.push_back({window, win::WmClose, 0, true});
     if (c.destroyed) expected.push_back({window, win::WmDestroy, 0, true});
     EXPECT_EQ(log_, expected);
@@ -151,8 +151,8 @@ TEST_P(PortContract, FocusMovesWithKillFocusToTheOldWindowAndSetFocusToTheNew) {
   log_.clear();
   EXPECT_EQ(windows().setFocus(second), first) << "setFocus answers the window that had it";
   EXPECT_EQ(windows().focus(), second);
-  EXPECT_EQ(log_, (Destroys{{first, win::WmKillFocus, second, true},
-                            {second, win::WmSetFocus, first, true}}));
+  EXPECT_EQ(log_,
+            (Log{{first, win::WmKillFocus, second, true}, {second, win::WmSetFocus, first, true}}));
 
   windows().destroyWindow(second);
   EXPECT_NE(windows().focus(), second) << "the focus never names a destroyed window";
@@ -187,6 +187,24 @@ TEST_P(PortContract, AChildIsVisibleOnlyWhileItsParentIs) {
   EXPECT_TRUE(windows().isWindowVisible(child));
   windows().showWindow(top, win::SwHide);
   EXPECT_FALSE(windows().isWindowVisible(child));
+}
+
+TEST_P(PortContract, ShowingAWindowActivatesItAndHidingItDeactivatesIt) {
+  RecordingProcedure& proc = procedure({win::WmActivate});
+  const WindowHandle window = create(proc);
+  ASSERT_NE(window, 0u);
+  auto activeStates = [&] {
+    std::vector<bool> states;
+    for (const Received& r : log_) states.push_back((r.wParam & 0xFFFF) != win::WaInactive);
+    return states;
+  };
+  windows().showWindow(window, win::SwShow);
+  pumpUntil([&] { return windows().focus() == window; });
+  EXPECT_EQ(windows().focus(), window);
+  EXPECT_EQ(activeStates(), std::vector<bool>{true});
+  windows().showWindow(window, win::SwHide);
+  pumpUntil([&] { return log_.size() > 1; });
+  EXPECT_EQ(activeStates(), (std::vector<bool>{true, false}));
 }
 
 }  // namespace
