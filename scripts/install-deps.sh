@@ -10,7 +10,7 @@ run_packages=(
   libdbusmenu-glib-dev xvfb xauth imagemagick fonts-wqy-microhei dbus dbus-x11
 )
 test_packages=(
-  libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev googletest clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 xdotool x11-utils openbox trayer xfce4-panel xfconf locales python3 python3-dbus
   python3-gi dpkg-dev lintian desktop-file-utils appstream nsis zip debootstrap clang-format flake8

@@ -206,6 +206,11 @@ bool FakePlatform::destroyWindow(WindowHandle window) {
 std::intptr_t FakePlatform::defWindowProc(const Message& message) {
   record("DefWindowProcA(" + hex(message.window) + "," + hex(message.message) + ")");
   if (message.message == win::WmClose) destroyWindow(message.window);
+  // The close command (close button, window menu, Alt+F4) becomes WM_CLOSE to the window.
+  constexpr std::uintptr_t ScClose = 0xF060;
+  if (message.message == win::WmSysCommand && (message.wParam & 0xFFF0) == ScClose) {
+    deliver({message.window, win::WmClose, 0, 0});
+  }
   if (message.message == win::WmActivate && (message.wParam & 0xFFFF) != win::WaInactive) {
     setFocus(message.window);
   }
@@ -276,7 +281,11 @@ bool FakePlatform::showWindow(WindowHandle window, std::int32_t command) {
 }
 bool FakePlatform::isWindowVisible(WindowHandle window) {
   record("IsWindowVisible(" + hex(window) + ")");
-  return windows[window].alive && windows[window].visible;
+  // Visible only when every ancestor is, as IsWindowVisible answers.
+  for (WindowHandle w = window; w != 0; w = windows[w].parent) {
+    if (!windows[w].alive || !windows[w].visible) return false;
+  }
+  return true;
 }
 bool FakePlatform::isIconic(WindowHandle window) {
   record("IsIconic(" + hex(window) + ")");
@@ -289,6 +298,11 @@ bool FakePlatform::isZoomed(WindowHandle window) {
 bool FakePlatform::postMessage(const Message& message) {
   record("PostMessageA(" + hex(message.window) + "," + hex(message.message) + "," +
          hex(message.wParam) + "," + hex(static_cast<std::uintptr_t>(message.lParam)) + ")");
+  // PostMessageA fails for a window that is gone; window 0 is the thread's own queue.
+  if (message.window != 0) {
+    const auto found = windows.find(message.window);
+    if (found == windows.end() || !found->second.alive) return false;
+  }
   queue.push_back(message);
   return true;
 }
@@ -312,6 +326,8 @@ WindowHandle FakePlatform::setFocus(WindowHandle window) {
   record("SetFocus(" + hex(window) + ")");
   const WindowHandle previous = focusWindow;
   focusWindow = window;
+  // The window losing the focus hears of it first, as with SetFocus.
+  if (previous != 0 && previous != window) deliver({previous, win::WmKillFocus, window, 0});
   deliver({window, win::WmSetFocus, previous, 0});
   return previous;
 }
@@ -351,11 +367,22 @@ MenuHandle FakePlatform::createPopupMenu() {
 bool FakePlatform::appendMenu(MenuHandle menu, std::uint32_t flags, std::uintptr_t item,
                               const std::string& text) {
   record("AppendMenuA(" + hex(menu) + "," + hex(flags) + "," + hex(item) + "," + text + ")");
+  if ((flags & win::MfPopup) != 0) submenus_[menu].push_back(item);
   return true;
 }
 bool FakePlatform::destroyMenu(MenuHandle menu) {
   record("DestroyMenu(" + hex(menu) + ")");
-  return menus_.erase(menu) != 0;
+  return destroyMenuTree(menu);
+}
+bool FakePlatform::destroyMenuTree(MenuHandle menu) {
+  if (menus_.erase(menu) == 0) return false;
+  // Submenus go with their menu, as with DestroyMenu.
+  const auto found = submenus_.find(menu);
+  if (found == submenus_.end()) return true;
+  const std::vector<MenuHandle> submenus = std::move(found->second);
+  submenus_.erase(found);
+  for (MenuHandle submenu : submenus) destroyMenuTree(submenu);
+  return true;
 }
 bool FakePlatform::setMenu(WindowHandle window, MenuHandle menu) {
   record("SetMenu(" + hex(window) + "," + hex(menu) + ")");
@@ -386,7 +413,7 @@ bool FakePlatform::trackPopupMenu(MenuHandle menu, std::uint32_t flags, std::int
 // ---- MessageLoopPort ----
 bool FakePlatform::peekMessage() {
   record("PeekMessageA");
-  return !queue.empty();
+  return !queue.empty() || quitCode_.has_value();
 }
 GetMessageResult FakePlatform::getMessage(Message& message) {
   if (failingGetMessageCalls.count(++getMessageCalls_) != 0) {
@@ -394,10 +421,16 @@ GetMessageResult FakePlatform::getMessage(Message& message) {
     return GetMessageResult::Failed;  // `message` is left as it was, as GetMessageA leaves the MSG
   }
   record("GetMessageA");
-  while (queue.empty() && !idleScript.empty()) {
+  while (queue.empty() && !quitCode_ && !idleScript.empty()) {
     auto step = std::move(idleScript.front());
     idleScript.pop_front();
     step();
+  }
+  if (queue.empty() && quitCode_) {
+    // The quit request comes only once nothing posted is left, whenever it was made.
+    message = {0, win::WmQuit, static_cast<std::uintptr_t>(*quitCode_), 0};
+    quitCode_.reset();
+    return GetMessageResult::Quit;
   }
   if (queue.empty()) throw LoopStarved();
   message = queue.front();
@@ -413,14 +446,21 @@ void FakePlatform::dispatchMessage(const Message& message) {
 }
 void FakePlatform::postQuitMessage(std::int32_t code) {
   record("PostQuitMessage(" + str(code) + ")");
-  queue.push_back({0, win::WmQuit, static_cast<std::uintptr_t>(code), 0});
+  quitCode_ = code;
 }
 
 // ---- TrayPort ----
 bool FakePlatform::shellNotifyIcon(std::uint32_t operation, const NotifyIconRecord& record_) {
   record("Shell_NotifyIconA(" + str(operation) + "," + hex(record_.icon) + ")");
   trayRecords.push_back(record_);
-  return true;
+  // Modifying or deleting an icon that was not added fails, as in the shell.
+  const std::pair<WindowHandle, std::uint32_t> key{record_.window, record_.id};
+  if (operation == win::NimAdd) {
+    trayIcons_.insert(key);
+    return true;
+  }
+  if (operation == win::NimModify) return trayIcons_.contains(key);
+  return operation == win::NimDelete && trayIcons_.erase(key) != 0;
 }
 IconHandle FakePlatform::createIconFromResourceEx(const std::uint8_t*, std::uint32_t size,
                                                   bool icon, std::uint32_t version,

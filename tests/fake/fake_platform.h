@@ -221,6 +221,7 @@ class FakePlatform final : public ProcessPort,
  private:
   void record(const std::string& line) { log.push_back(line); }
   void destroyTree(WindowHandle window);
+  bool destroyMenuTree(MenuHandle menu);
   // A new handle of `kind`; throws when the kind's range of 255 is used up.
   std::uintptr_t newHandle(HandleKind kind);
   // The next handle of each kind, indexed by HandleKind.
@@ -231,7 +232,10 @@ class FakePlatform final : public ProcessPort,
   std::map<EntryPoint, std::string> entries_;
   std::map<BrowserHandle, WindowHandle> controls_;
   std::set<MenuHandle> menus_;
+  std::map<MenuHandle, std::vector<MenuHandle>> submenus_;  // the MF_POPUP items of each menu
   std::size_t getMessageCalls_ = 0;
+  std::optional<std::int32_t> quitCode_;  // PostQuitMessage's code until GetMessageA takes it
+  std::set<std::pair<WindowHandle, std::uint32_t>> trayIcons_;  // (window, id) of added icons
 };
 
 std::string hex(std::uintptr_t value);

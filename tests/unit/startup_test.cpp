@@ -38,9 +38,11 @@ TEST(Startup, RunsEveryStepInOrderAndEndsWithZeroWhenTheWindowCloses) {
       "Shell_NotifyIconA(0,0x303)", "HeapAlloc(136)", "LoadLibraryA(C:\\Zorvik\\urlmon.dll)",
       "LoadLibraryA(urlmon.dll)", "GetProcAddress(0x401,UrlMkSetSessionOption)",
       "Call(0x501,0x10000001,135,0)", "HeapFree", "IsWindow(0x102)", "Navigate(m.tamblo.com)",
-      // shown, activated; the focus passes to BrowserBox and on into the page
+      // shown, activated; the focus passes to BrowserBox and on into the page, each window that
+      // loses it hearing so (WM_KILLFOCUS)
       "ShowWindow(0x101,5)", "DefWindowProcA(0x101,0x6)", "SetFocus(0x101)", "SetFocus(0x102)",
-      "SetFocus(0x103)", "DefWindowProcA(0x103,0x7)",
+      "DefWindowProcA(0x101,0x8)", "SetFocus(0x103)", "DefWindowProcA(0x102,0x8)",
+      "DefWindowProcA(0x103,0x7)",
       // the loop
       "IsWindow(0x101)", "PeekMessageA", "GetMessageA", "PostMessageA(0x101,0x10,0x0,0x0)",
       "TranslateMessage(0x10)", "DispatchMessageA(0x101,0x10)", "DefWindowProcA(0x101,0x10)",
