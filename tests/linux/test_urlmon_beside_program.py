@@ -4,87 +4,56 @@ its calls gets the user-agent option with the 135 bytes of the mobile user agent
 nothing, leaves the page requests with WebKit's own user agent); a library without the export
 ends the program with the "错误" report and exit code 255, before any page is requested.
 
-Usage: test_urlmon_beside_program.py <zorvik binary> <recording urlmon.dll> <urlmon.dll without
-the export>"""
+Usage: test_urlmon_beside_program.py <zorvik binary> <folder for screenshots>
+       <recording urlmon.dll> <urlmon.dll without the export>"""
 
 import os
 import shutil
-import subprocess
-import sys
 
-import web_session as ws
+import web_page
+from harness import TEXTS, USER_AGENT, Session, Window, check, expect, main
 
-EXPECTED_CALL = (f"option=0x10000001 length={len(ws.MOBILE_USER_AGENT)} reserved=0 "
-                 f"text={ws.MOBILE_USER_AGENT}")
+EXPECTED_CALL = (f"option=0x10000001 length={len(USER_AGENT)} reserved=0 "
+                 f"text={USER_AGENT}")
 
 
 def install(session, program, library):
     """The program and a urlmon.dll in a folder of their own."""
-    folder = os.path.join(session.dir, "program")
+    folder = os.path.join(session.root, "program")
     os.makedirs(folder)
     shutil.copy2(program, os.path.join(folder, "zorvik"))
     shutil.copy2(library, os.path.join(folder, "urlmon.dll"))
     return os.path.join(folder, "zorvik")
 
 
-def recording_library(program, library):
-    failures = []
-    session = ws.Session("urlmon-recording")
-    try:
-        log = os.path.join(session.dir, "urlmon-calls.log")
-        process = session.start([install(session, program, library)],
-                                {"ZORVIK_TEST_URLMON_LOG": log})
-        first = session.proxy.wait_for(ws.is_home_request, 20)
-        if first is None:
-            return [f"no request for the home site\n{session.program_log()}"]
+def recording_library(args):
+    with Session(args.binary, (1024, 768), artifacts=args.artifacts, content=web_page.CONTENT,
+                 name="urlmon-recording") as session:
+        log = os.path.join(session.root, "urlmon-calls.log")
+        program = session.start_program_at(install(session, args.binary, args.files[0]),
+                                           extra_env={"ZORVIK_TEST_URLMON_LOG": log})
+        first = session.proxy.wait_for(web_page.is_home_request, "a request for the home site", 20)
         calls = open(log).read().splitlines() if os.path.exists(log) else []
-        if calls != [EXPECTED_CALL]:
-            failures.append(f"the placed urlmon.dll was called with {calls}")
-        if first["user_agent"] == ws.MOBILE_USER_AGENT:
-            failures.append("the mobile user agent was installed: the built-in module was bound")
-        if process.poll() is not None:
-            failures.append(f"the client ended early with {process.returncode}")
-    finally:
-        session.close()
-    return failures
+        check(calls == [EXPECTED_CALL], f"the placed urlmon.dll was called once, with the "
+                                        f"mobile user agent ({calls})")
+        check(first.agent != USER_AGENT.encode(),
+              "the mobile user agent was not installed by the built-in module")
+        check(program.alive(), "the client runs on")
 
 
-def library_without_export(program, library):
-    failures = []
-    session = ws.Session("urlmon-no-export")
-    try:
-        process = session.start([install(session, program, library)])
-        found = ws.wait_until(lambda: session.x("xdotool", "search", "--onlyvisible", "--name",
-                                                "^错误$", check=False).split(), 20)
-        if not found:
-            return [f"no \"错误\" report appeared\n{session.program_log()}"]
-        session.x("xdotool", "windowfocus", "--sync", found[0], "key", "Return")
-        try:
-            code = process.wait(timeout=10)
-            if code != 255:
-                failures.append(f"exit code {code}, not 255")
-        except subprocess.TimeoutExpired:
-            failures.append("the program did not end after the report was dismissed")
-        if session.proxy.snapshot():
-            failures.append(f"requests were made: {session.proxy.snapshot()}")
-    finally:
-        session.close()
-    return failures
-
-
-def main():
-    program, recording, without_export = sys.argv[1:4]
-    failures = []
-    for name, case, library in (("recording urlmon.dll", recording_library, recording),
-                                ("urlmon.dll without the export", library_without_export,
-                                 without_export)):
-        failures += [f"{name}: {failure}" for failure in case(program, library)]
-    if failures:
-        print("\n".join(failures))
-        return 1
-    print("ok: the urlmon.dll beside the program was bound in both cases")
-    return 0
+def library_without_export(args):
+    with Session(args.binary, (1024, 768), artifacts=args.artifacts, content=web_page.CONTENT,
+                 name="urlmon-no-export") as session:
+        program = session.start_program_at(install(session, args.binary, args.files[1]))
+        title = TEXTS["FatalTitle"]
+        box = expect(lambda: session.search(name=title),
+                     f"a \"{title}\" report appears", 20)[0]
+        session.key(Window(session, box), "Return")
+        code = program.exit_code(10)
+        check(code == 255, f"dismissed, the report ends the program with 255 (got {code})")
+        check(not session.proxy.requests(), f"no request was made {session.proxy.requests()}")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main([("recording urlmon.dll", recording_library),
+          ("urlmon.dll without the export", library_without_export)])
