@@ -24,8 +24,6 @@ def path_of(target):
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
     def log_message(self, *args):
         pass
 
@@ -53,14 +51,21 @@ class _Handler(http.server.BaseHTTPRequestHandler):
 
 class WebServer:
     """content: {path: (content type, bytes)}, answered by path, 404 for other paths; without it
-    every request gets `page` (text/html). Runs from construction to close()."""
+    every request gets `page` (text/html). Runs from construction to close().
 
-    def __init__(self, content=None, page=BLANK_PAGE):
+    keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
+    view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the
+    latter: with a kept-alive connection open, the i686 release under Wine and qemu-i386 ends
+    with SIGSEGV instead of 0 after Esc (4 of 4 runs), which the x86_64 build does not."""
+
+    def __init__(self, content=None, page=BLANK_PAGE, keep_alive=False):
         self.content = content
         self.page = page.encode() if isinstance(page, str) else page
         self._requests = []
         self._lock = threading.Lock()
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), _Handler)
+        handler = type("Handler", (_Handler,),
+                       {"protocol_version": "HTTP/1.1" if keep_alive else "HTTP/1.0"})
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self._server.daemon_threads = True
         self._server.web = self
         self.port = self._server.server_address[1]
