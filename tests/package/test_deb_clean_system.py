@@ -117,8 +117,7 @@ def main(args):
     finally:
         unmount_all(root)
         if mounted_under(root):
-            print("FAILED: could not unmount", mounted_under(root), "- leaving", root, flush=True)
-            sys.exit(1)
+            raise Failure("could not unmount %s - leaving %s" % (mounted_under(root), root))
         shutil.rmtree(root, ignore_errors=True)
     check(not os.path.exists(root), "the clean system is removed again")
 
