@@ -21,17 +21,19 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "linux_web"))
-import web_session as ws  # noqa: E402
+                                "linux"))
+import web_page  # noqa: E402
+from harness import HOME_SITE, USER_AGENT, Session  # noqa: E402
 
 # The benchmark page is the tests' page without its alert(), which would stop surf and chromium
 # in a dialog; its script reports the loaded page with a request of its own.
-ws.CONTENT["/app.js"] = ("application/javascript", b"""
+CONTENT = dict(web_page.CONTENT)
+CONTENT["/app.js"] = ("application/javascript", b"""
 window.addEventListener('load', function () { fetch('/loaded'); });
 """)
-ws.CONTENT["/loaded"] = ("text/plain", b"ok")
+CONTENT["/loaded"] = ("text/plain", b"ok")
 
-HOME_URL = f"http://{ws.HOME_SITE}/"
+HOME_URL = f"http://{HOME_SITE}/"
 
 
 def session_members(leader):
@@ -78,30 +80,25 @@ def command(kind, client, session):
     if kind == "zorvik":
         return [client]
     if kind == "surf":
-        return ["surf", "-u", ws.MOBILE_USER_AGENT, HOME_URL]
-    profile = os.path.join(session.dir, "chromium-profile")
+        return ["surf", "-u", USER_AGENT, HOME_URL]
+    profile = os.path.join(session.root, "chromium-profile")
     return ["chromium", "--no-sandbox", "--disable-gpu", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            f"--user-data-dir={profile}", f"--user-agent={ws.MOBILE_USER_AGENT}",
+            f"--user-data-dir={profile}", f"--user-agent={USER_AGENT}",
             f"--proxy-server=http://127.0.0.1:{session.proxy.port}", f"--app={HOME_URL}"]
 
 
 def one_run(kind, client, settle):
-    session = ws.Session("bench-" + kind)
-    try:
+    with Session(client, (1024, 768), content=CONTENT, name="bench-" + kind) as session:
         argv = command(kind, client, session)
         started = time.monotonic()
-        process = session.start(argv, log_name=kind)
-        first = session.proxy.wait_for(ws.is_home_request, 30)
-        loaded = session.proxy.wait_for(lambda e: e["target"].endswith("/loaded"), 30)
-        if first is None or loaded is None:
-            raise RuntimeError(f"{kind}: the page did not load\n{session.program_log(kind)}")
+        process = session.spawn(argv, log=kind)
+        first = session.proxy.wait_for(web_page.is_home_request, f"{kind}: the home request", 30)
+        session.proxy.wait_for(web_page.requested("/loaded"), f"{kind}: the page to load", 30)
         time.sleep(settle)
         if process.poll() is not None:
-            raise RuntimeError(f"{kind} ended early\n{session.program_log(kind)}")
-        return first["time"] - started, tree_pss_kib(process.pid) / 1024
-    finally:
-        session.close()
+            raise RuntimeError(f"{kind} ended early\n{session.log(kind)}")
+        return first.time - started, tree_pss_kib(process.pid) / 1024
 
 
 def main():

@@ -120,7 +120,7 @@ def soak_linux(binary, toggles, pops, every):
             time.sleep(2)
 
             def x_windows():
-                tree = session.x("xwininfo", "-root", "-tree")
+                tree = session.run("xwininfo", "-root", "-tree")
                 ids = [int(word, 16) for word in tree.split() if word.startswith("0x")]
                 return sum(1 for wid in set(ids) if wid & X_RESOURCE_BASE_MASK == base)
 
@@ -140,7 +140,7 @@ def soak_linux(binary, toggles, pops, every):
                 menu = harness.wait_for(lambda: test_tray.popup_menu(session, window),
                                         f"menu {i}", 10, 0.01)
                 # The open menu holds the keyboard grab: Esc goes to it.
-                session.x("xdotool", "key", "Escape")
+                session.run("xdotool", "key", "Escape")
                 harness.wait_for(lambda: not menu.viewable(), f"menu {i} to close", 10, 0.01)
                 if (i + 1) % every == 0 or i + 1 == pops:
                     sample("pops", toggles + i + 1)

@@ -4,15 +4,23 @@
 # i686 release under qemu-i386 emulation, set up by install-deps.sh; the packages), then the unit
 # tests of a build without the program, and the unit and Linux tests again on the sanitizer build
 # (linux-asan). Run as root on Debian 12 from anywhere.
+# ZORVIK_HOME_SITE=m.example.org builds and tests everything for that site instead of the default
+# one (the tests take their expected values from the build); unset, every build is set back to
+# the default, also one configured for another site before. test-asan.sh reads it likewise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -n "${ZORVIK_HOME_SITE:-}" ]; then
+  site_args=("-DZORVIK_HOME_SITE=$ZORVIK_HOME_SITE")
+else
+  site_args=(-UZORVIK_HOME_SITE)
+fi
 bash scripts/install-deps.sh
 
 # Formatting and Python lint first: they take seconds, so a drifted file fails before the builds.
 bash scripts/check-style.sh
 
 for preset in win64 win32 linux; do
-  cmake --preset "$preset" -DZORVIK_BUILD_TESTS=ON
+  cmake --preset "$preset" -DZORVIK_BUILD_TESTS=ON "${site_args[@]}"
   cmake --build --preset "$preset"
 done
 
@@ -26,7 +34,8 @@ ctest --preset linux || status=$?
 # configuration keeps working: about a minute and a half to configure and build. A failure here is
 # counted and the sanitizer run still goes on.
 no_program=build/linux-no-program
-{ cmake --preset linux -B "$no_program" -DZORVIK_BUILD_PROGRAM=OFF -DZORVIK_BUILD_TESTS=ON &&
+{ cmake --preset linux -B "$no_program" -DZORVIK_BUILD_PROGRAM=OFF -DZORVIK_BUILD_TESTS=ON \
+    "${site_args[@]}" &&
   cmake --build "$no_program" -j 2 &&
   ctest --test-dir "$no_program" -L unit --output-on-failure; } || status=$?
 bash scripts/test-asan.sh || status=$?

@@ -7,7 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-cmake --preset linux-asan -DZORVIK_BUILD_TESTS=ON
+# ZORVIK_HOME_SITE=m.example.org builds for that site (as test-all.sh does); unset, the default.
+if [ -n "${ZORVIK_HOME_SITE:-}" ]; then
+  site_args=("-DZORVIK_HOME_SITE=$ZORVIK_HOME_SITE")
+else
+  site_args=(-UZORVIK_HOME_SITE)
+fi
+cmake --preset linux-asan -DZORVIK_BUILD_TESTS=ON "${site_args[@]}"
 cmake --build --preset linux-asan
 
 reports=$root/build/linux-asan/sanitizer-reports

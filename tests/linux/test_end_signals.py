@@ -125,8 +125,8 @@ def fatal_box_case(binary, artifacts):
         shutil.copy(a_shared_object_without_the_export(binary),
                     os.path.join(directory, "urlmon.dll"))
         program = session.start_program_at(copied)
-        expect(lambda: session.x("xdotool", "search", "--onlyvisible", "--name", "^错误$",
-                                 check=False).split(), "the fatal error box is up", 10)
+        expect(lambda: session.run("xdotool", "search", "--onlyvisible", "--name", "^错误$",
+                                   check=False).split(), "the fatal error box is up", 10)
         os.kill(program.process.pid, signal.SIGTERM)
         code = program.exit_code(10)
         check(code == -signal.SIGTERM, f"SIGTERM ends the process by its default action ({code})")

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The main window of the Linux client under Xvfb, with and without a window manager: title,
-outer size 414x575 frame included, centred on the whole screen, fixed size, icon, white strips
+outer size (the build's) frame included, centred on the whole screen, fixed size, icon, white strips
 around the browser, typed keys reach the page, drag from a strip, Esc and Alt+F4 end the
 program with 0, and the program's directory becomes the current directory.
 
@@ -10,7 +10,7 @@ import os
 import re
 import time
 
-from harness import (HEIGHT, TITLE, WIDTH, Failure, Session, check, expect, run_test,
+from harness import (HEIGHT, TITLE, WIDTH, Failure, Session, check, expect, main,
                      wait_for)
 
 CASES = {
@@ -79,9 +79,9 @@ def check_painting(session, window, name, artifacts):
 def check_typing(session, window):
     x, y, _, _ = window.client_rect()
     wait_for(lambda: session.pixels().pixel(x + 300, y + 300) == LOADED, "the page to load", 10)
-    session.x("xdotool", "windowfocus", "--sync", window.wid)
+    session.run("xdotool", "windowfocus", "--sync", window.wid)
     time.sleep(0.2)
-    session.x("xdotool", "type", "--delay", "50", "ab1")
+    session.run("xdotool", "type", "--delay", "50", "ab1")
     expect(lambda: session.pixels().pixel(x + 300, y + 300) == TYPED,
            "keys no window takes reach the page (typed text arrives in its field)", 5)
 
@@ -102,39 +102,37 @@ def check_drag(session, window):
            "dragging the right strip moves it too", 5)
 
 
-def main(args):
-    binary, artifacts = args[0], args[1]
-    names = args[2:] or list(CASES)
-    for name in names:
-        screen, managed = CASES[name]
-        print(f"== {name}, screen {screen[0]}x{screen[1]}", flush=True)
-        with Session(binary, screen, managed, artifacts, page=PAGE) as session:
-            program = session.start_program()
-            window = session.main_window(program)
-            check(window.title() == TITLE, f"title reads {TITLE!r}")
-            expected = centred(screen) + (WIDTH, HEIGHT)
-            expect(lambda: window.outer_rect() == expected,
-                   f"outer rectangle is {expected} (now {window.outer_rect()})", 5)
-            check_frame_and_hints(window, managed)
-            cwd = os.readlink(f"/proc/{program.process.pid}/cwd")
-            check(cwd == os.path.dirname(os.path.realpath(binary)),
-                  f"started elsewhere, it works in its own directory ({cwd})")
-            if expected[1] >= 0:  # the client area can be seen and reached
-                check_painting(session, window, name, artifacts)
-                check_typing(session, window)
-                check_drag(session, window)
-            session.key(window, "Escape")
-            code = program.exit_code(10)
-            check(code == 0, f"Esc ends the program with 0 (got {code})")
+def run_case(name, args):
+    binary, artifacts = args.binary, args.artifacts
+    screen, managed = CASES[name]
+    print(f"screen {screen[0]}x{screen[1]}", flush=True)
+    with Session(binary, screen, managed, artifacts, page=PAGE) as session:
+        program = session.start_program()
+        window = session.main_window(program)
+        check(window.title() == TITLE, f"title reads {TITLE!r}")
+        expected = centred(screen) + (WIDTH, HEIGHT)
+        expect(lambda: window.outer_rect() == expected,
+               f"outer rectangle is {expected} (now {window.outer_rect()})", 5)
+        check_frame_and_hints(window, managed)
+        cwd = os.readlink(f"/proc/{program.process.pid}/cwd")
+        check(cwd == os.path.dirname(os.path.realpath(binary)),
+              f"started elsewhere, it works in its own directory ({cwd})")
+        if expected[1] >= 0:  # the client area can be seen and reached
+            check_painting(session, window, name, artifacts)
+            check_typing(session, window)
+            check_drag(session, window)
+        session.key(window, "Escape")
+        code = program.exit_code(10)
+        check(code == 0, f"Esc ends the program with 0 (got {code})")
 
-            program = session.start_program()
-            window = session.main_window(program)
-            session.key(window, "alt+F4")
-            code = program.exit_code(10)
-            check(code == 0, f"Alt+F4 ends the program with 0 (got {code})")
-            if program.alive():
-                raise Failure("the client is still running")
+        program = session.start_program()
+        window = session.main_window(program)
+        session.key(window, "alt+F4")
+        code = program.exit_code(10)
+        check(code == 0, f"Alt+F4 ends the program with 0 (got {code})")
+        if program.alive():
+            raise Failure("the client is still running")
 
 
 if __name__ == "__main__":
-    run_test(main)
+    main([(name, lambda args, name=name: run_case(name, args)) for name in CASES])

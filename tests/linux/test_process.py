@@ -51,8 +51,8 @@ def main(args):
         program = session.start_program_at(copied)
 
         def error_box():
-            for wid in session.x("xdotool", "search", "--onlyvisible", "--name", "^错误$",
-                                 check=False).split():
+            for wid in session.run("xdotool", "search", "--onlyvisible", "--name", "^错误$",
+                                   check=False).split():
                 return Window(session, wid)
             return None
         box = expect(error_box, "a box titled \"错误\" reports the fatal error", 10)

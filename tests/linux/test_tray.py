@@ -17,7 +17,7 @@ import time
 
 import dbus
 
-from harness import (HEIGHT, WIDTH, Failure, Session, Window, check, expect, run_test,
+from harness import (HEIGHT, HOME_URL, WIDTH, Failure, Session, Window, check, expect, main,
                      wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,12 +49,12 @@ class Watcher:
 
 def popup_menu(session, main_window):
     """The viewable override-redirect window of the client that is not its main window."""
-    for wid in session.x("xdotool", "search", "--onlyvisible", "--class", "^zorvik$",
-                         check=False).split():
+    for wid in session.run("xdotool", "search", "--onlyvisible", "--class", "^zorvik$",
+                           check=False).split():
         if wid == main_window.wid:
             continue
-        if "Override Redirect State: yes" in session.x("xwininfo", "-all", "-id", wid,
-                                                       check=False):
+        if "Override Redirect State: yes" in session.run("xwininfo", "-all", "-id", wid,
+                                                         check=False):
             window = Window(session, wid)
             if window.viewable():
                 return window
@@ -181,7 +181,7 @@ def test_status_notifier(binary, artifacts):
         item.Activate(10, 10)
         expect(client.shown_centred, "and the next one shows it centred again", 5)
         # A minimized window counts as visible: hidden first, then shown restored and centred.
-        session.x("xdotool", "windowminimize", "--sync", client.window.wid)
+        session.run("xdotool", "windowminimize", "--sync", client.window.wid)
         expect(lambda: client.state() == "Iconic", "the window is minimized", 5)
         item.Activate(10, 10)
         expect(client.hidden, "Activate hides the minimized window", 5)
@@ -223,8 +223,8 @@ def test_status_notifier(binary, artifacts):
         client.choose(lambda: item.ContextMenu(600, 500), 2)
         expect(client.shown_centred, "\"显示\" shows the hidden window centred", 5)
         client.choose(lambda: item.ContextMenu(900, 700), 0)
-        expect(lambda: session.browser_urls() == ["http://m.tamblo.com"],
-               "\"Tamblo网\" hands http://m.tamblo.com to the default browser", 10)
+        expect(lambda: session.browser_urls() == [HOME_URL],
+               f"\"Tamblo网\" hands {HOME_URL} to the default browser", 10)
 
         # The tray host restarts: the item registers with the new watcher.
         watcher.stop()
@@ -247,8 +247,8 @@ def tray_icon(session, tray):
     """The client's icon docked in the tray: a viewable window of class zorvik inside it, once
     the tray has given it its final place and size."""
     tx, ty, tw, th = tray.client_rect()
-    for wid in session.x("xdotool", "search", "--onlyvisible", "--class", "^zorvik$",
-                         check=False).split():
+    for wid in session.run("xdotool", "search", "--onlyvisible", "--class", "^zorvik$",
+                           check=False).split():
         window = Window(session, wid)
         info = window.info()
         if info and tx <= info["x"] < tx + tw and ty <= info["y"] < ty + th:
@@ -262,8 +262,8 @@ def start_tray(session, name):
     process = session.spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype",
                              "pixel", "--width", "64", "--heighttype", "pixel", "--height",
                              "32", "--SetDockType", "true", "--transparent", "false"], log=name)
-    wid = wait_for(lambda: session.x("xdotool", "search", "--onlyvisible", "--class",
-                                     "^trayer$", check=False).split(), "trayer's window", 5)
+    wid = wait_for(lambda: session.run("xdotool", "search", "--onlyvisible", "--class",
+                                       "^trayer$", check=False).split(), "trayer's window", 5)
     return process, Window(session, wid[0])
 
 
@@ -306,10 +306,6 @@ def test_xembed(binary, artifacts):
         check(code == 0, f"Esc ends the program with 0 (got {code})")
 
 
-def main(args):
-    binary, artifacts, mode = args[0], args[1], args[2]
-    {"sni": test_status_notifier, "xembed": test_xembed}[mode](binary, artifacts)
-
-
 if __name__ == "__main__":
-    run_test(main)
+    main([("sni", lambda args: test_status_notifier(args.binary, args.artifacts)),
+          ("xembed", lambda args: test_xembed(args.binary, args.artifacts))])

@@ -20,7 +20,7 @@ import time
 
 import dbus
 
-from harness import Session, Window, check, expect, run_test, wait_for
+from harness import HOME_SITE, Session, Window, check, expect, main, wait_for
 from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher, start_tray, tray_icon
 
 MENU_INTERFACE = "com.canonical.dbusmenu"
@@ -149,9 +149,9 @@ def override_redirect_windows(session):
     """The viewable override-redirect top-level windows on the screen (menus, tooltips), not
     counting the 1-pixel helpers that toolkits keep off screen."""
     found = set()
-    tree = session.x("xwininfo", "-root", "-children", check=False)
+    tree = session.run("xwininfo", "-root", "-children", check=False)
     for wid in re.findall(r"^\s+(0x[0-9a-f]+) ", tree, re.M):
-        info = session.x("xwininfo", "-all", "-id", wid, check=False)
+        info = session.run("xwininfo", "-all", "-id", wid, check=False)
         if "Map State: IsViewable" in info and "Override Redirect State: yes" in info:
             window = Window(session, wid).info()
             if window and window["x"] >= 0 and window["y"] >= 0 and window["width"] > 20:
@@ -286,11 +286,7 @@ def test_watcher_gone(binary, artifacts, home_site):
         check(code == 0, f"Esc ends the program with 0 (got {code})")
 
 
-def main(args):
-    binary, artifacts, mode, home_site = args[0], args[1], args[2], args[3]
-    tests = {"dbusmenu": test_dbusmenu, "xfce": test_xfce, "watcher-gone": test_watcher_gone}
-    tests[mode](binary, artifacts, home_site)
-
-
 if __name__ == "__main__":
-    run_test(main)
+    main([(name, lambda args, test=test: test(args.binary, args.artifacts, HOME_SITE))
+          for name, test in (("dbusmenu", test_dbusmenu), ("xfce", test_xfce),
+                             ("watcher-gone", test_watcher_gone))])

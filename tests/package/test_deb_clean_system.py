@@ -2,12 +2,12 @@
 """The Debian package on a clean Debian 12: a fresh minimal system made with debootstrap from
 Debian's own archive, in a chroot (nothing of this machine's packages inside):
   - `apt-get install ./zorvik_….deb` there fetches and installs its dependencies from Debian;
-  - `zorvik`, found on that system's PATH, shows its window titled "Zorvik " + the home site on
+  - `zorvik`, found on that system's PATH, shows its window titled as the build says on
     this machine's Xvfb (the X socket is shared into the chroot), and the page it loads comes from
     the test's 127.0.0.1 server (screenshot in the artifacts folder);
   - `apt-get remove zorvik` there leaves none of its files.
 The chroot, its mounts and everything in it are removed at the end, also when a check fails.
-Usage: test_deb_clean_system.py DEB HOME_SITE ARTIFACTS_DIR"""
+Usage: test_deb_clean_system.py DEB ARTIFACTS_DIR (expected values: tests/tools/build_values.py)"""
 import os
 import re
 import shutil
@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
-from harness import Failure, Session, Window, check, expect, run_test  # noqa: E402
+from harness import TITLE, Failure, Session, Window, check, expect, run_test  # noqa: E402
 
 MIRROR = "http://deb.debian.org/debian"
 PAGE_COLOUR = (40, 200, 120)
@@ -45,11 +45,11 @@ def unmount_all(root):
 
 
 def main(args):
-    if len(args) != 3:
+    if len(args) != 2:
         sys.exit(__doc__)
-    deb, home_site, artifacts = os.path.abspath(args[0]), args[1], args[2]
+    deb, artifacts = os.path.abspath(args[0]), args[1]
     check(os.path.isfile(deb), f"{deb} exists (scripts/package.sh makes it)")
-    title = "Zorvik " + home_site
+    title = TITLE
     root = tempfile.mkdtemp(prefix="zorvik-clean-debian-", dir="/var/tmp")
     try:
         sh(["debootstrap", "--variant=minbase", "bookworm", root, MIRROR])
@@ -83,16 +83,16 @@ def main(args):
         with Session("/usr/bin/zorvik", artifacts=artifacts, window_manager=True,
                      page=PAGE) as session:
             env = ["env", "-i", "PATH=/usr/bin:/bin", "HOME=/root", "XDG_RUNTIME_DIR=/tmp",
-                   f"DISPLAY={session.display}", "NO_AT_BRIDGE=1", "GDK_BACKEND=x11",
+                   f"DISPLAY={session.name}", "NO_AT_BRIDGE=1", "GDK_BACKEND=x11",
                    "WEBKIT_DISABLE_COMPOSITING_MODE=1",
-                   f"http_proxy=http://127.0.0.1:{session.proxy.server_address[1]}"]
+                   f"http_proxy={session.proxy.url}"]
             program = session.spawn(["chroot", root] + env + ["zorvik"], log="zorvik")
 
             def shown():
                 if program.poll() is not None:
                     raise Failure(f"zorvik ended early with {program.returncode}")
-                for wid in session.x("xdotool", "search", "--name",
-                                     "^" + re.escape(title) + "$", check=False).split():
+                for wid in session.run("xdotool", "search", "--name",
+                                       "^" + re.escape(title) + "$", check=False).split():
                     if Window(session, wid).viewable():
                         return wid
                 return None
@@ -117,8 +117,7 @@ def main(args):
     finally:
         unmount_all(root)
         if mounted_under(root):
-            print("FAILED: could not unmount", mounted_under(root), "- leaving", root, flush=True)
-            sys.exit(1)
+            raise Failure("could not unmount %s - leaving %s" % (mounted_under(root), root))
         shutil.rmtree(root, ignore_errors=True)
     check(not os.path.exists(root), "the clean system is removed again")
 

@@ -5,12 +5,12 @@
   - `apt-get install ./zorvik_….deb` installs it; `zorvik` is found on PATH; the desktop finds
     the entry and the icon at 16, 32, 48 and 64 pixels and as a scalable one (GIO and GTK's
     icon theme, as a desktop asks them);
-  - `zorvik` started from PATH under Xvfb shows its window titled "Zorvik " + the home site
-    (screenshot in the artifacts folder) and ends on Esc with 0;
+  - `zorvik` started from PATH under Xvfb shows its window titled as the build says
+    ("Zorvik " + the home site; screenshot in the artifacts folder) and ends on Esc with 0;
   - `apt-get remove` leaves no file or folder of the package behind; then it is purged.
 The machine is left as it was: the package, and any package its install added, are purged at the
 end, also when a check fails. A zorvik package left by an interrupted run is purged first.
-Usage: test_deb_install.py DEB HOME_SITE ARTIFACTS_DIR"""
+Usage: test_deb_install.py DEB ARTIFACTS_DIR (expected values: tests/tools/build_values.py)"""
 import os
 import re
 import shutil
@@ -18,7 +18,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
-from harness import Failure, Session, Window, check, expect, run_test  # noqa: E402
+from harness import (HEIGHT, TITLE, WIDTH, Failure, Session, Window, check, expect,  # noqa: E402
+                     run_test)
 
 APT = ["apt-get", "-o", "DPkg::Lock::Timeout=600", "-y", "-q"]
 ICON_PROBE = r"""
@@ -109,8 +110,8 @@ def check_desktop_finds_it(session):
           "for a larger size it takes the scalable icon")
 
 
-def run_from_path(session, home_site):
-    title = "Zorvik " + home_site
+def run_from_path(session):
+    title = TITLE
     check(shutil.which("zorvik", path=session.env()["PATH"]) == "/usr/bin/zorvik",
           "zorvik on PATH is /usr/bin/zorvik")
     program = session.spawn(["zorvik"], log="zorvik", cwd=session.root)
@@ -118,9 +119,9 @@ def run_from_path(session, home_site):
     def shown():
         if program.poll() is not None:
             raise Failure(f"zorvik ended early with {program.returncode}")
-        for wid in session.x("xdotool", "search", "--name", "^" + re.escape(title) + "$",
-                             check=False).split():
-            if "IsViewable" in session.x("xwininfo", "-id", wid, check=False):
+        for wid in session.run("xdotool", "search", "--name", "^" + re.escape(title) + "$",
+                               check=False).split():
+            if "IsViewable" in session.run("xwininfo", "-id", wid, check=False):
                 return wid
         return None
 
@@ -128,22 +129,23 @@ def run_from_path(session, home_site):
     window = Window(session, wid)
     check(window.title() == title, f"_NET_WM_NAME is {window.title()!r}")
     outer = window.outer_rect()
-    check(outer[2:] == (414, 575), f"with openbox's frame it is 414x575 ({outer[2]}x{outer[3]})")
+    check(outer[2:] == (WIDTH, HEIGHT),
+          f"with openbox's frame it is {WIDTH}x{HEIGHT} ({outer[2]}x{outer[3]})")
     # Let the page paint before the picture.
     expect(lambda: session.pixels().pixel(outer[0] + 200, outer[1] + 300) == PAGE_COLOUR,
            "the test page is painted in the window", timeout=20)
     path, _ = session.screenshot("deb-installed-zorvik")
     print("screenshot:", path)
-    session.x("xdotool", "windowfocus", "--sync", wid)
-    session.x("xdotool", "key", "Escape")
+    session.run("xdotool", "windowfocus", "--sync", wid)
+    session.run("xdotool", "key", "Escape")
     expect(lambda: program.poll() is not None, "Esc ends it", timeout=10)
     check(program.returncode == 0, f"exit code 0 (got {program.returncode})")
 
 
 def main(args):
-    if len(args) != 3:
+    if len(args) != 2:
         sys.exit(__doc__)
-    deb, home_site, artifacts = os.path.abspath(args[0]), args[1], args[2]
+    deb, artifacts = os.path.abspath(args[0]), args[1]
     check(os.path.isfile(deb), f"{deb} exists (scripts/package.sh makes it)")
     if status():
         print(f"zorvik is known to dpkg ({status()}) from an earlier run: purging it first")
@@ -169,7 +171,7 @@ def main(args):
         with Session("/usr/bin/zorvik", artifacts=artifacts, window_manager=True,
                      page=PAGE) as session:
             check_desktop_finds_it(session)
-            run_from_path(session, home_site)
+            run_from_path(session)
 
         sh(APT + ["remove", "zorvik"])
         check(status() in ("", "un", "pn", "rc"), f"apt-get remove removed it ({status()})")

@@ -105,11 +105,11 @@ def main():
                 window = expect(lambda: display.search(name=winetest.TITLE),
                                 "the shortcut starts the installed program: window %r"
                                 % winetest.TITLE, timeout=60)[0]
-                check(display.net_wm_name(window) == winetest.TITLE,
-                      f"_NET_WM_NAME is {display.net_wm_name(window)!r}")
+                check(display.title(window) == winetest.TITLE,
+                      f"_NET_WM_NAME is {display.title(window)!r}")
                 display.screenshot(os.path.join(os.path.abspath(args.artifacts),
                                                 "installed-from-start-menu.png"))
-                display.run("xdotool", "key", "--window", str(window), "Escape", check_rc=False)
+                display.run("xdotool", "key", "--window", str(window), "Escape", check=False)
                 expect(lambda: not display.search(name=winetest.TITLE), "Esc closes it",
                        timeout=30)
             finally:

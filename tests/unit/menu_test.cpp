@@ -295,7 +295,7 @@ TEST_F(TrayMenu, HandlersCallsInOrder) {
   p.fake.deliver({p.handle(), win::WmCommand, 20001, 0});
   EXPECT_EQ(p.fake.log,
             (std::vector<std::string>{"FindWindowExA(Microsoft Internet Explorer)",
-                                      "ShellExecuteA(0x777,open,http://m.tamblo.com,1)"}));
+                                      "ShellExecuteA(0x777,open,http://" ZORVIK_HOME_SITE ",1)"}));
 
   p.fake.windows[p.handle()].rect = {0, 0, 414, 575};  // dragged away
   p.fake.clearLog();
@@ -315,7 +315,7 @@ TEST_F(TrayMenu, HandlersCallsInOrder) {
   p.fake.ieWindow = 0;
   p.fake.clearLog();
   p.fake.deliver({p.handle(), win::WmCommand, 20001, 0});
-  EXPECT_TRUE(p.fake.logged("ShellExecuteA(0x0,open,http://m.tamblo.com,1)"));
+  EXPECT_TRUE(p.fake.logged("ShellExecuteA(0x0,open,http://" ZORVIK_HOME_SITE ",1)"));
 }
 
 TEST_F(TrayMenu, ExitEndsTheProgramOnlyAfterItsHandlerReturned) {

@@ -22,7 +22,8 @@ TEST(Startup, RunsEveryStepInOrderAndEndsWithZeroWhenTheWindowCloses) {
       // loadWindow: class, empty menu bar, place, window, size check, icons, font
       "GetClassInfoA(ZorvikMainWindow)", "RegisterClassA(ZorvikMainWindow,0xb,arrow,5)",
       "CreateMenu=0x201", "GetSystemMetrics(0)", "GetSystemMetrics(1)",
-      "CreateWindowExA(0x0,ZorvikMainWindow,Zorvik m.tamblo.com,0x2ca0000,753,252,414,575,0x0,"
+      "CreateWindowExA(0x0,ZorvikMainWindow,Zorvik " ZORVIK_HOME_SITE
+      ",0x2ca0000,753,252,414,575,0x0,"
       "0x201)",
       "GetWindowRect(0x101)", "LoadImageA(DEFAULT_ICON,32)", "LoadImageA(DEFAULT_ICON,16)",
       "SendMessageA(0x101,0x80,0x1,0x301)", "DefWindowProcA(0x101,0x80)",
@@ -37,7 +38,8 @@ TEST(Startup, RunsEveryStepInOrderAndEndsWithZeroWhenTheWindowCloses) {
       trayMenuCall(), "CreateIconFromResourceEx(12840,1,0x30000,64,64,0x0)",
       "Shell_NotifyIconA(0,0x303)", "HeapAlloc(136)", "LoadLibraryA(C:\\Zorvik\\urlmon.dll)",
       "LoadLibraryA(urlmon.dll)", "GetProcAddress(0x401,UrlMkSetSessionOption)",
-      "Call(0x501,0x10000001,135,0)", "HeapFree", "IsWindow(0x102)", "Navigate(m.tamblo.com)",
+      "Call(0x501,0x10000001,135,0)", "HeapFree", "IsWindow(0x102)",
+      "Navigate(" ZORVIK_HOME_SITE ")",
       // shown, activated; the focus passes to BrowserBox and on into the page, each window that
       // loses it hearing so (WM_KILLFOCUS)
       "ShowWindow(0x101,5)", "DefWindowProcA(0x101,0x6)", "SetFocus(0x101)", "SetFocus(0x102)",
@@ -159,7 +161,7 @@ TEST(Startup, FailuresOfStartUpEndWithTheReportAndMinusOne) {
     EXPECT_EQ(p.fake.messageBoxTexts[0], buildFatalReport(c.message, 0));
     EXPECT_TRUE(p.fake.logged("OleUninitialize"));
     EXPECT_FALSE(p.fake.logged("GetMessageA"));
-    EXPECT_FALSE(p.fake.logged("Navigate(m.tamblo.com)"));
+    EXPECT_FALSE(p.fake.logged("Navigate(" ZORVIK_HOME_SITE ")"));
   }
 }
 

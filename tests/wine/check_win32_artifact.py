@@ -6,11 +6,16 @@
     file, which exists beside it;
   - its resources are exactly the icon DEFAULT_ICON (one 64x64 24-bit image) and the version
     block (1.0.0.0, Zorvik, Zorvik电脑客户端, Tamblo网, translation 0x0804/936), with no manifest.
-Usage: check_win32_artifact.py EXE [OBJDUMP]"""
+Usage: check_win32_artifact.py EXE [OBJDUMP] [--only TEXT]"""
+import argparse
 import os
 import struct
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import checks  # noqa: E402
+from checks import check  # noqa: E402
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll",
                "oleaut32.dll", "msvcrt.dll", "advapi32.dll", "comctl32.dll", "urlmon.dll",
@@ -24,14 +29,6 @@ EXPECTED_STRINGS = {
     "FileVersion": "1.0.0.0",
     "ProductVersion": "1.0.0.0",
 }
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok: " if condition else "FAIL: ") + what)
-    if not condition:
-        failures.append(what)
 
 
 class Pe:
@@ -119,13 +116,13 @@ def version_strings(block):
     return fixed, tables, translation
 
 
-def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__)
-    exe = sys.argv[1]
-    objdump = sys.argv[2] if len(sys.argv) == 3 else "i686-w64-mingw32-objdump"
-    headers = subprocess.run([objdump, "-p", exe], capture_output=True, text=True, check=True)
-    out = headers.stdout
+def objdump_out(args, *options):
+    return subprocess.run([args.objdump, *options, args.exe], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def headers_and_imports(args):
+    out = objdump_out(args, "-p")
     check("file format pei-i386" in out, "objdump: PE for i386")
     check("Magic\t\t\t010b\t(PE32)" in out, "objdump: PE32 optional header")
     check("Subsystem\t\t00000002\t(Windows GUI)" in out, "objdump: Windows GUI subsystem")
@@ -133,64 +130,82 @@ def main():
     check(bool(dlls), "imports found: " + ", ".join(dlls))
     foreign = [d for d in dlls if d.lower() not in SYSTEM_DLLS]
     check(not foreign, "imports only system DLLs (others: %s)" % (", ".join(foreign) or "none"))
+    with open(args.exe, "rb") as f:
+        check(Pe(f.read()).machine == 0x14C, "machine i386")
 
-    sections = subprocess.run([objdump, "-h", exe], capture_output=True, text=True,
-                              check=True).stdout
+
+def stripped(args):
+    sections = objdump_out(args, "-h")
     names = [line.split()[1] for line in sections.splitlines()
              if line.strip() and line.split()[0].isdigit()]
-    flags = subprocess.run([objdump, "-f", exe], capture_output=True, text=True,
-                           check=True).stdout
+    flags = objdump_out(args, "-f")
     flag_names = [line for line in flags.splitlines() if "EXEC_P" in line]
     check("HAS_SYMS" not in flags, "no symbol table (objdump -f: %s)" % ", ".join(flag_names))
     debug = [n for n in names if n.startswith(".debug") or n.startswith(".zdebug")]
     check(not debug, "no debug sections (found: %s)" % (", ".join(debug) or "none"))
     check(".gnu_debuglink" in names, "a debug link section names the separate debug file")
-    with open(exe, "rb") as f:
-        pe = Pe(f.read())
-    dump = subprocess.run([objdump, "-s", "-j", ".gnu_debuglink", exe], capture_output=True,
-                          text=True).stdout
+    dump = subprocess.run([args.objdump, "-s", "-j", ".gnu_debuglink", args.exe],
+                          capture_output=True, text=True).stdout
     # Contents lines: " ADDRESS " then 35 columns of hex (four groups of four bytes), then text.
     rows = [line.split(" ", 2)[2] for line in dump.splitlines() if line.startswith(" ")]
     link = bytes.fromhex("".join(row[:35].replace(" ", "") for row in rows))
-    if link:
-        debug_file = link.split(b"\0", 1)[0].decode()
-        beside = os.path.join(os.path.dirname(os.path.abspath(exe)), debug_file)
-        check(os.path.isfile(beside), "debug file %s beside the executable" % debug_file)
-    check(pe.machine == 0x14C, "machine i386")
-    resources = pe.resources()
-    types = sorted({t for t, _ in resources})
+    check(bool(link), "the debug link holds a file name")
+    debug_file = link.split(b"\0", 1)[0].decode()
+    beside = os.path.join(os.path.dirname(os.path.abspath(args.exe)), debug_file)
+    check(os.path.isfile(beside), "debug file %s beside the executable" % debug_file)
+
+
+def resources(args):
+    with open(args.exe, "rb") as f:
+        return Pe(f.read()).resources()
+
+
+def resource_types(args):
+    types = sorted({t for t, _ in resources(args)})
     check(RT_MANIFEST not in types, "no manifest resource (no DPI awareness, no visual styles)")
     check(types == [RT_ICON, RT_GROUP_ICON, RT_VERSION], "resource types %s" % types)
 
-    group = resources.get((RT_GROUP_ICON, "DEFAULT_ICON"))
+
+def icon(args):
+    found = resources(args)
+    group = found.get((RT_GROUP_ICON, "DEFAULT_ICON"))
     check(group is not None, "icon group named DEFAULT_ICON")
-    if group:
-        reserved, kind, count = struct.unpack_from("<HHH", group[0], 0)
-        check((reserved, kind, count) == (0, 1, 1), "DEFAULT_ICON holds one icon image")
-        w, h, _, _, planes, bits, size, icon_id = struct.unpack_from("<BBBBHHIH", group[0], 6)
-        check((w, h, bits) == (64, 64, 24), "DEFAULT_ICON image 64x64, 24 bits (%d,%d,%d)"
-              % (w, h, bits))
-        image = resources.get((RT_ICON, icon_id), [b""])[0]
-        check(len(image) == size, "icon image present, %d bytes" % len(image))
-        if len(image) >= 40:
-            hdr = struct.unpack_from("<IiiHH", image, 0)
-            check(hdr == (40, 64, 128, 1, 24), "icon image header 64x(2*64), 1 plane, 24 bits")
+    reserved, kind, count = struct.unpack_from("<HHH", group[0], 0)
+    check((reserved, kind, count) == (0, 1, 1), "DEFAULT_ICON holds one icon image")
+    w, h, _, _, planes, bits, size, icon_id = struct.unpack_from("<BBBBHHIH", group[0], 6)
+    check((w, h, bits) == (64, 64, 24), "DEFAULT_ICON image 64x64, 24 bits (%d,%d,%d)"
+          % (w, h, bits))
+    image = found.get((RT_ICON, icon_id), [b""])[0]
+    check(len(image) == size, "icon image present, %d bytes" % len(image))
+    check(len(image) >= 40, "the icon image has a bitmap header")
+    hdr = struct.unpack_from("<IiiHH", image, 0)
+    check(hdr == (40, 64, 128, 1, 24), "icon image header 64x(2*64), 1 plane, 24 bits")
 
-    version = resources.get((RT_VERSION, 1))
+
+def version_block(args):
+    version = resources(args).get((RT_VERSION, 1))
     check(version is not None, "version resource 1")
-    if version:
-        fixed, tables, translation = version_strings(version[0])
-        check(fixed[0] == 0xFEEF04BD, "VS_FIXEDFILEINFO signature")
-        check(fixed[2:6] == (0x10000, 0, 0x10000, 0), "FILEVERSION and PRODUCTVERSION 1.0.0.0")
-        check(list(tables) == ["080403a8"], "one string table, 080403a8: %s" % list(tables))
-        strings = next(iter(tables.values()), {})
-        for key, value in EXPECTED_STRINGS.items():
-            check(strings.get(key) == value, "%s = %r (got %r)" % (key, value, strings.get(key)))
-        check(translation == [0x0804, 936], "Translation 0x0804, 936 (got %s)" % translation)
+    fixed, tables, translation = version_strings(version[0])
+    check(fixed[0] == 0xFEEF04BD, "VS_FIXEDFILEINFO signature")
+    check(fixed[2:6] == (0x10000, 0, 0x10000, 0), "FILEVERSION and PRODUCTVERSION 1.0.0.0")
+    check(list(tables) == ["080403a8"], "one string table, 080403a8: %s" % list(tables))
+    strings = next(iter(tables.values()), {})
+    wrong = {key: strings.get(key) for key, value in EXPECTED_STRINGS.items()
+             if strings.get(key) != value}
+    check(not wrong, "strings %s (wrong: %s)" % (EXPECTED_STRINGS, wrong))
+    check(translation == [0x0804, 936], "Translation 0x0804, 936 (got %s)" % translation)
 
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("exe")
+    parser.add_argument("objdump", nargs="?", default="i686-w64-mingw32-objdump")
+    checks.only_option(parser)
+    args = parser.parse_args()
+    checks.run_cases([(name, lambda case=case: case(args)) for name, case in (
+        ("headers and imports", headers_and_imports), ("stripped", stripped),
+        ("resource types", resource_types), ("icon", icon), ("version block", version_block))],
+        args.only)
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ def started_elsewhere_in_chinese_locale(case):
         program = w.Program(case.wine_env, display, case.exe, cwd=elsewhere)
         try:
             window = program.main_window(display)
-            check(display.net_wm_name(window) == w.TITLE, "title reads %r" % w.TITLE)
+            check(display.title(window) == w.TITLE, "title reads %r" % w.TITLE)
             geometry = display.geometry(window)
             place = centred(1024, 768)
             check(geometry == place + (w.WIDTH, w.HEIGHT),
@@ -71,7 +71,7 @@ def small_screen_in_default_locale(case):
         program = w.Program(case.wine_env, display, case.exe, chinese=False)
         try:
             window = program.main_window(display)
-            check(display.net_wm_name(window) == w.TITLE, "title reads %r" % w.TITLE)
+            check(display.title(window) == w.TITLE, "title reads %r" % w.TITLE)
             # For 414x575: (640 - 414) / 2 = 113 and (480 - 575) / 2 = -47.5, truncated: -47.
             geometry = display.geometry(window)
             place = centred(640, 480)

@@ -1,5 +1,5 @@
-# The Windows builds the Wine suites (tests/wine, tests/wine_web) run, one per architecture, and
-# what each needs. Included by both folders so they agree:
+# The Windows builds the Wine tests run, one per architecture, and what each needs. Included by
+# tests/wine and tests/package (the installer test uses the i686 prefix), so they agree:
 #   x86_64  the win64 preset, run natively by wine64: the fast everyday target;
 #   i686    the win32 preset, the release users get, run by 32-bit Wine under qemu-i386
 #           (scripts/setup-i386-emulation.sh); its tests report a skip when the machine refuses.
@@ -27,23 +27,3 @@ set(zorvik_wine_fixture_x86_64 wine.env)
 set(zorvik_wine_fixture_i686 wine.i686_env)
 # An i686 test that finds no working emulation exits with this code, which CTest shows as skipped.
 set(zorvik_wine_skip_code 77)
-
-# The program's texts and window size as a Python module for the tests' expected values, made
-# from the same sources the program is compiled from.
-set(zorvik_program_values ${CMAKE_BINARY_DIR}/tests/program_values.py)
-if(NOT TARGET zorvik_program_values)
-  add_custom_command(
-    OUTPUT ${zorvik_program_values}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/gen_program_values.py
-            ${CMAKE_SOURCE_DIR}/src/services/texts.def ${CMAKE_SOURCE_DIR}/src/ui/window_definition.h
-            ${ZORVIK_HOME_SITE} ${zorvik_program_values}
-    DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/gen_program_values.py
-            ${CMAKE_SOURCE_DIR}/src/services/texts.def ${CMAKE_SOURCE_DIR}/src/ui/window_definition.h
-    COMMENT "Writing the program's values for the tests"
-    VERBATIM)
-  add_custom_target(zorvik_program_values ALL DEPENDS ${zorvik_program_values})
-endif()
-
-# What every Wine test gets in its environment: the generated values and no __pycache__ in the
-# source tree from the scripts importing each other.
-set(zorvik_wine_test_env PYTHONDONTWRITEBYTECODE=1 ZORVIK_PROGRAM_VALUES=${zorvik_program_values})

@@ -1,23 +1,21 @@
 """Shared harness of the Wine tests: a private Wine prefix and locale made once per test run and
 architecture, an Xvfb display per test case, the program started under Wine (the x86_64 build
-natively, the i686 release with 32-bit Wine under qemu-i386), and X11 tools to look at it. The
-same cases run against both builds (--arch); expected values come from the build's
-program_values.py.
+natively, the i686 release with 32-bit Wine under qemu-i386). The display, its X11 tools, the
+waits and the report are the shared ones of tests/tools (desktop.py, checks.py); expected values
+come from the build (build_values.py). The same cases run against both builds (--arch).
 
-Every test is a plain script; it exits non-zero on the first failed check. Whatever a test starts
-(Xvfb, Wine processes) is ended in `finally` blocks, also when a check fails."""
+Every test is a script of named cases (main(), --only to pick some); a failed check ends its
+case. Whatever a case starts (Xvfb, Wine processes) is ended in `finally` blocks, also when a
+check fails."""
 import argparse
-import collections
 import contextlib
-import importlib.util
 import os
 import re
-import shutil
 import signal
+import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 WINE64 = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -28,26 +26,9 @@ SKIP_CODE = 77
 
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import checks  # noqa: E402
+from build_values import HEIGHT, TEXTS, TITLE, WIDTH  # noqa: E402,F401  (re-exported to the tests)
 from checks import Failure, check  # noqa: E402,F401  (re-exported to the tests)
-
-
-def load_program_values():
-    """The program's texts and window size, generated from its sources by the build
-    (tests/tools/gen_program_values.py); CTest names the file in ZORVIK_PROGRAM_VALUES."""
-    path = os.environ.get("ZORVIK_PROGRAM_VALUES")
-    if not path or not os.path.isfile(path):
-        sys.exit("ZORVIK_PROGRAM_VALUES does not name the generated program_values.py: "
-                 "run the tests through ctest after building the linux preset")
-    found = importlib.util.spec_from_file_location("program_values", path)
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-PROGRAM = load_program_values()
-TEXTS = PROGRAM.TEXTS
-TITLE = TEXTS["MainWindowTitle"]
-WIDTH, HEIGHT = PROGRAM.WINDOW_SIZE
+from desktop import Display  # noqa: E402,F401  (re-exported to the tests)
 
 
 class Arch:
@@ -181,113 +162,6 @@ class WineEnv:
                            stderr=subprocess.DEVNULL, timeout=30)
 
 
-class Display:
-    """A private Xvfb on a free display number (Xvfb picks it with -displayfd). It runs with
-    -noreset: otherwise the server resets each time its last client disconnects, and a client
-    that connects just then is refused ("cannot open display"). The polling X tools connect and
-    disconnect all the time, so a program or trayer starting on a display that holds no other
-    client yet lost that race now and then."""
-
-    def __init__(self, width=1024, height=768):
-        self.width, self.height = width, height
-        self.process = None
-        self.name = None
-
-    def __enter__(self):
-        read_fd, write_fd = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
-             # Without it the server resets whenever its last client leaves, and refuses
-             # connections meanwhile: a tool that has just looked (xdotool) could make the next
-             # client (trayer, Wine) fail to open the display.
-             "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        if not number:
-            self.process.kill()
-            raise Failure("Xvfb did not start")
-        self.name = ":" + number
-        return self
-
-    def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-
-    def run(self, *args, check_rc=True):
-        """Runs an X11 tool (xdotool, xwininfo, xprop, import) on this display; returns stdout."""
-        env = dict(os.environ, DISPLAY=self.name)
-        done = subprocess.run(list(args), env=env, capture_output=True, text=True, timeout=30)
-        if check_rc and done.returncode != 0:
-            raise Failure("%s failed: %s" % (" ".join(args), done.stderr.strip()))
-        return done.stdout
-
-    def search(self, name=None, cls=None, only_visible=True):
-        args = ["xdotool", "search"]
-        if only_visible:
-            args.append("--onlyvisible")
-        args += ["--name", "^%s$" % name] if name is not None else ["--class", cls]
-        out = self.run(*args, check_rc=False)
-        return [int(w) for w in out.split()]
-
-    def geometry(self, window):
-        """(x, y, width, height) of the X window's outer edge, from xwininfo."""
-        info = {}
-        for line in self.run("xwininfo", "-id", str(window)).splitlines():
-            key, _, value = line.strip().partition(":")
-            info[key] = value.strip()
-        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
-                int(info["Width"]), int(info["Height"]))
-
-    def viewable(self, window):
-        out = self.run("xwininfo", "-id", str(window), check_rc=False)
-        return "Map State: IsViewable" in out
-
-    def net_wm_name(self, window):
-        out = self.run("xprop", "-id", str(window), "-notype", "_NET_WM_NAME", check_rc=False)
-        _, _, value = out.partition("=")
-        value = value.strip()
-        if value.startswith('"') and value.endswith('"'):
-            value = value[1:-1].encode("latin-1", "backslashreplace").decode("unicode_escape")
-            value = value.encode("latin-1").decode("utf-8")
-        return value
-
-    def window_icons(self, window):
-        """The icon images Wine gives the X window (_NET_WM_ICON): [(width, height, the most
-        common opaque colour as (r, g, b))]."""
-        out = self.run("xprop", "-id", str(window), "-notype", "-f", "_NET_WM_ICON", "32c",
-                       "_NET_WM_ICON", check_rc=False)
-        if "=" not in out:
-            return []
-        numbers = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
-        icons = []
-        while len(numbers) >= 2:
-            width, height = numbers[0], numbers[1]
-            pixels, numbers = numbers[2:2 + width * height], numbers[2 + width * height:]
-            colours = collections.Counter(((p >> 16) & 255, (p >> 8) & 255, p & 255)
-                                          for p in pixels if (p >> 24) & 255 >= 128)
-            icons.append((width, height, colours.most_common(1)[0][0] if colours else None))
-        return icons
-
-    def pixel(self, x, y):
-        """(r, g, b) of the screen at (x, y)."""
-        done = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y),
-                               "-depth", "8", "rgb:-"], env=dict(os.environ, DISPLAY=self.name),
-                              capture_output=True, timeout=30)
-        return tuple(done.stdout[:3]) if done.returncode == 0 and len(done.stdout) >= 3 else None
-
-    def screenshot(self, path):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        self.run("import", "-window", "root", path)
-        print("screenshot:", path, flush=True)
-
-
 class Program:
     """zorvik.exe under Wine on a display. `exit_code()` waits for its end."""
 
@@ -328,7 +202,7 @@ class Program:
         the window at once, the key-up events that follow hit a window that is gone and xdotool
         reports BadWindow. The caller checks the effect instead."""
         window = self.main_window(display)
-        display.run("xdotool", "key", "--window", str(window), keys, check_rc=False)
+        display.run("xdotool", "key", "--window", str(window), keys, check=False)
 
     def stop(self):
         """Ends the program if it is still there and waits until the prefix is idle again."""
@@ -362,16 +236,16 @@ def arguments(description="", extra=None):
 
 
 def main(cases):
-    """Runs (name, function(Case)[, architectures]) cases in order; a case that names
-    architectures runs only for those. Exit code 1 if any failed; SKIP_CODE when the machine
-    cannot run the build's architecture."""
+    """Runs the script's named cases (name, function(Case)[, architectures]) in order; a case
+    that names architectures runs only for those. Exit code 1 if any failed; SKIP_CODE when the
+    machine cannot run the build's architecture."""
     global PROBE
 
     def files(parser):
         parser.add_argument("--exe", required=True, help="zorvik.exe of that architecture")
         parser.add_argument("--probe", required=True, help="the helper of that architecture")
         parser.add_argument("--artifacts", required=True, help="where screenshots go")
-        parser.add_argument("--only", help="run only the cases whose name contains this")
+        checks.only_option(parser)
     args = arguments(extra=files)
     arch = Arch(args.arch)
     arch.skip_if_unavailable()
@@ -382,24 +256,10 @@ def main(cases):
     case_args = Case(WineEnv(args.state, arch), os.path.abspath(args.exe),
                      os.path.abspath(args.artifacts))
     print("build under test: %s (%s)" % (case_args.exe, arch.name), flush=True)
-    failed = []
-    for name, case, *only_for in cases:
-        if args.only and args.only not in name:
-            continue
-        if only_for and arch.name not in only_for[0]:
-            print("== %s: not a case of the %s build" % (name, arch.name), flush=True)
-            continue
-        print("== " + name, flush=True)
-        started = time.monotonic()
-        try:
-            case(case_args)
-        except Failure as e:
-            print("FAIL:", name, "-", e, flush=True)
-            failed.append(name)
-        print("   (%.1f s)" % (time.monotonic() - started), flush=True)
-    if failed:
-        print("failed cases:", ", ".join(failed))
-        sys.exit(1)
+    checks.run_cases([(name, lambda case=case: case(case_args),
+                       "not a case of the %s build" % arch.name
+                       if only_for and arch.name not in only_for[0] else None)
+                      for name, case, *only_for in cases], args.only)
 
 
 class TrayHost:
@@ -449,7 +309,7 @@ class TrayHost:
     def icons(self):
         """Screen rectangles (x, y, width, height) of the icons docked in the panel."""
         found = []
-        tree = self.display.run("xwininfo", "-tree", "-id", str(self.panel), check_rc=False)
+        tree = self.display.run("xwininfo", "-tree", "-id", str(self.panel), check=False)
         for line in tree.splitlines():
             if '("explorer.exe"' not in line:
                 continue

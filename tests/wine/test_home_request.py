@@ -19,12 +19,12 @@ WS_CHILD, WS_VISIBLE = 0x40000000, 0x10000000
 
 
 def home_request_carries_mobile_user_agent(case):
-    with webtest.ProxyLog() as proxy, winetest.Display() as display:
+    with webtest.web_server() as proxy, winetest.Display() as display:
         program = winetest.Program(case.wine_env, display, case.exe,
                                    extra_env={"http_proxy": proxy.url})
         try:
-            winetest.wait_for(lambda: proxy.requests, "the first request", timeout=30)
-            method, target, host, agent = proxy.requests[0]
+            first = proxy.wait_for(lambda r: True, "the first request", timeout=30)
+            method, target, host, agent = first.method, first.target, first.host, first.agent
             address = urllib.parse.urlsplit(target)
             check(method == "GET", "the first request is a GET (%s)" % method)
             check(address.scheme == "http" and address.hostname == webtest.HOME_SITE and

@@ -65,7 +65,7 @@ def unescape(text):
 
 
 def dll_beside_program_receives_the_call(case):
-    with tempfile.TemporaryDirectory() as folder, webtest.ProxyLog() as proxy, \
+    with tempfile.TemporaryDirectory() as folder, webtest.web_server() as proxy, \
             winetest.Display() as display:
         exe = program_beside(case, "recording_urlmon", folder)
         record = os.path.join(folder, "urlmon-call.txt")
@@ -98,7 +98,7 @@ def fatal_report_ends_the_program(case, variant, expected, screenshot):
     """Runs the program with the test DLL `variant` beside it; the "错误" box must show
     `expected`, the main window must never show, and dismissing the box ends the program with
     255 before any request. Returns the folder's call record (None when the DLL recorded none)."""
-    with tempfile.TemporaryDirectory() as folder, webtest.ProxyLog() as proxy, \
+    with tempfile.TemporaryDirectory() as folder, webtest.web_server() as proxy, \
             winetest.Display() as display:
         exe = program_beside(case, variant, folder)
         program = winetest.Program(case.wine_env, display, exe,
@@ -116,10 +116,10 @@ def fatal_report_ends_the_program(case, variant, expected, screenshot):
             check(program.running(), "the program waits while the box is open")
             check(not display.search(name=webtest.TITLE), "the main window was never shown")
             # The box closes on the key-down; xdotool's key-up may then hit a window that is gone.
-            display.run("xdotool", "key", "--window", str(windows[0]), "Return", check_rc=False)
+            display.run("xdotool", "key", "--window", str(windows[0]), "Return", check=False)
             code = program.exit_code()
             check(code == 255, "dismissing the box ends the program with 255 (got %s)" % code)
-            check(not proxy.requests, "no request left the program (%d)" % len(proxy.requests))
+            check(not proxy.requests(), "no request left the program (%d)" % len(proxy.requests()))
             record = os.path.join(folder, "urlmon-call.txt")
             if os.path.isfile(record):
                 check_recorded_call(record)

@@ -1,0 +1,105 @@
+"""The one local web server of the integration tests: an HTTP server on a free 127.0.0.1 port that
+the program reaches through http_proxy, so nothing leaves the machine and every request is seen
+as sent. It answers from a table of pages by path (404 for the rest), or every request with one
+page, and records each request in arrival order."""
+import collections
+import http.server
+import threading
+import time
+
+import checks
+
+BLANK_PAGE = b"<!DOCTYPE html><html><body style='margin:0;background:#fff'></body></html>"
+
+# One request as it arrived: monotonic time, method, request target (absolute for proxy
+# requests), Host, and User-Agent as the bytes on the wire (None when absent).
+Request = collections.namedtuple("Request", "time method target host agent")
+
+
+def path_of(target):
+    """The path of a request target, proxy-style ("http://host/a?b") or not ("/a?b"): "/a"."""
+    if "://" in target:
+        target = "/" + target.split("://", 1)[1].partition("/")[2]
+    return target.split("?", 1)[0]
+
+
+class _Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def _answer(self):
+        agent = self.headers.get("User-Agent")
+        # Header values arrive decoded as Latin-1; encoding back gives the wire bytes.
+        self.server.web.record(Request(time.monotonic(), self.command, self.path,
+                                       self.headers.get("Host"),
+                                       agent.encode("latin-1") if agent is not None else None))
+        length = int(self.headers.get("Content-Length") or 0)
+        if length:
+            self.rfile.read(length)
+        status, kind, body = self.server.web.answer(path_of(self.path))
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        # Without it a browser's cache skips repeated requests.
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    do_GET = do_POST = do_HEAD = _answer
+
+
+class WebServer:
+    """content: {path: (content type, bytes)}, answered by path, 404 for other paths; without it
+    every request gets `page` (text/html). Runs from construction to close().
+
+    keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
+    view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the
+    latter: with a kept-alive connection open, the i686 release under Wine and qemu-i386 ends
+    with SIGSEGV instead of 0 after Esc (4 of 4 runs), which the x86_64 build does not."""
+
+    def __init__(self, content=None, page=BLANK_PAGE, keep_alive=False):
+        self.content = content
+        self.page = page.encode() if isinstance(page, str) else page
+        self._requests = []
+        self._lock = threading.Lock()
+        handler = type("Handler", (_Handler,),
+                       {"protocol_version": "HTTP/1.1" if keep_alive else "HTTP/1.0"})
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self._server.daemon_threads = True
+        self._server.web = self
+        self.port = self._server.server_address[1]
+        self.url = "http://127.0.0.1:%d" % self.port
+        threading.Thread(target=self._server.serve_forever, daemon=True).start()
+
+    def answer(self, path):
+        if self.content is None:
+            return 200, "text/html", self.page
+        if path in self.content:
+            kind, body = self.content[path]
+            return 200, kind, body
+        return 404, "text/plain", b"not here"
+
+    def record(self, request):
+        with self._lock:
+            self._requests.append(request)
+
+    def requests(self):
+        """The requests so far, in arrival order."""
+        with self._lock:
+            return list(self._requests)
+
+    def wait_for(self, predicate, what, timeout=10.0):
+        """The first request that satisfies predicate; raises Failure after timeout."""
+        return checks.wait_for(
+            lambda: next((r for r in self.requests() if predicate(r)), None), what, timeout)
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
