@@ -206,6 +206,7 @@ void WindowAdapter::destroyTree(WindowHandle window) {
     if (record->client != nullptr) g_object_set_data(G_OBJECT(record->client), HandleKey, nullptr);
   }
   if (lastActive_ == window) lastActive_ = 0;
+  queue_.drop(window);
   windows_.erase(window);
 }
 
