@@ -32,6 +32,9 @@ TEST_P(PortContract, DestroyReachesTheWindowThenItsChildrenAndNcDestroyTheChildr
                        {top, win::WmNcDestroy, 0, true}}));
   for (WindowHandle window : {top, child, grandchild}) EXPECT_FALSE(windows().isWindow(window));
   EXPECT_FALSE(windows().destroyWindow(top)) << "a window is destroyed only once";
+  log_.clear();
+  EXPECT_EQ(windows().sendMessage({child, win::WmDestroy, 0, 0}), 0);
+  EXPECT_TRUE(log_.empty()) << "a destroyed window's procedure hears nothing more";
 }
 
 TEST_P(PortContract, DestroyingAChildLeavesItsParentAndSiblings) {
