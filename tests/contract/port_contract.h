@@ -1,8 +1,9 @@
 #pragma once
-// What every implementation of the window, message loop and tray ports must do alike: the recording
-// fake the logic's unit tests run on, the GTK adapters and the Win32 adapters (Windows being the
-// reference). The cases are written once against PortSet; each test program instantiates them
-// with a factory of its own implementation (fake_ports.cpp, gtk_ports.cpp, win32_ports.cpp).
+// What every implementation of the window, message loop, menu and tray ports must do alike: the
+// recording fake the logic's unit tests run on, the GTK adapters and the Win32 adapters (Windows
+// being the reference). The cases are written once against PortSet; each test program
+// instantiates them with a factory of its own implementation (fake_ports.cpp, gtk_ports.cpp,
+// win32_ports.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -98,5 +98,22 @@ TEST_P(PortContract, PostingToADestroyedWindowFailsAndQueuesNothing) {
   EXPECT_FALSE(loop().peekMessage());
 }
 
+TEST_P(PortContract, MessagesPostedToAWindowGoWithIt) {
+  RecordingProcedure& proc = procedure({});
+  const WindowHandle doomed = create(proc);
+  const WindowHandle child = create(proc, doomed, win::WsVisible);
+  const WindowHandle other = create(proc);
+  ASSERT_NE(other, 0u);
+  ASSERT_TRUE(windows().postMessage({doomed, First, 0, 0}));
+  ASSERT_TRUE(windows().postMessage({child, Second, 0, 0}));
+  ASSERT_TRUE(windows().postMessage({other, Third, 0, 0}));
+  ASSERT_TRUE(windows().destroyWindow(doomed));
+
+  Message message;
+  ASSERT_EQ(loop().getMessage(message), GetMessageResult::Message);
+  EXPECT_EQ(message, (Message{other, Third, 0, 0}));
+  EXPECT_FALSE(loop().peekMessage());
+}
+
 }  // namespace
 }  // namespace zorvik::contract

@@ -32,6 +32,9 @@ TEST_P(PortContract, DestroyReachesTheWindowThenItsChildrenAndNcDestroyTheChildr
                        {top, win::WmNcDestroy, 0, true}}));
   for (WindowHandle window : {top, child, grandchild}) EXPECT_FALSE(windows().isWindow(window));
   EXPECT_FALSE(windows().destroyWindow(top)) << "a window is destroyed only once";
+  log_.clear();
+  EXPECT_EQ(windows().sendMessage({child, win::WmDestroy, 0, 0}), 0);
+  EXPECT_TRUE(log_.empty()) << "a destroyed window's procedure hears nothing more";
 }
 
 TEST_P(PortContract, DestroyingAChildLeavesItsParentAndSiblings) {
@@ -187,6 +190,26 @@ TEST_P(PortContract, AChildIsVisibleOnlyWhileItsParentIs) {
   EXPECT_TRUE(windows().isWindowVisible(child));
   windows().showWindow(top, win::SwHide);
   EXPECT_FALSE(windows().isWindowVisible(child));
+}
+
+TEST_P(PortContract, ATopLevelWindowIsPlacedAndMovedInScreenCoordinates) {
+  // The main window is centred this way: its outer rectangle read, then moved without resizing.
+  RecordingProcedure& proc = procedure({});
+  const WindowHandle window = create(proc);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(windows().windowRect(window), (Rect{10, 20, 210, 170})) << "as created";
+  const Rect client = windows().clientRect(window);
+  EXPECT_EQ(client.left, 0);
+  EXPECT_EQ(client.top, 0);
+  EXPECT_GT(client.right, 0);
+  EXPECT_GT(client.bottom, 0);
+  EXPECT_LE(client.right, 200) << "the client area lies within the frame";
+  EXPECT_LE(client.bottom, 150);
+
+  windows().setWindowPos(window, {300, 200, 300, 200},
+                         win::SwpNoSize | win::SwpNoZOrder | win::SwpNoActivate);
+  EXPECT_EQ(windows().windowRect(window), (Rect{300, 200, 500, 350}));
+  EXPECT_EQ(windows().clientRect(window), client) << "moving keeps the size";
 }
 
 TEST_P(PortContract, ShowingAWindowActivatesItAndHidingItDeactivatesIt) {

@@ -192,6 +192,8 @@ void FakePlatform::destroyTree(WindowHandle handle) {
     if (window.parent == handle && window.alive) destroyTree(child);
   }
   deliver({handle, win::WmNcDestroy, 0, 0});
+  // What was posted to the window and not yet taken goes with it, as with DestroyWindow.
+  std::erase_if(queue, [handle](const Message& message) { return message.window == handle; });
   windows[handle].alive = false;
   windows[handle].visible = false;
   if (focusWindow == handle) focusWindow = 0;

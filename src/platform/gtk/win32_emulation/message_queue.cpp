@@ -31,6 +31,14 @@ Message MessageQueue::take() {
   return entry.message;
 }
 
+void MessageQueue::drop(WindowHandle window) {
+  std::erase_if(entries_, [window](Entry& entry) {
+    if (entry.message.window != window) return false;
+    if (entry.keyEvent != nullptr) gdk_event_free(entry.keyEvent);
+    return true;
+  });
+}
+
 void MessageQueue::postQuit(std::int32_t code) {
   quit_ = true;
   quitCode_ = code;

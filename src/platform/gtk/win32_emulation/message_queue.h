@@ -25,6 +25,8 @@ class MessageQueue {
   // Removes and returns the oldest message. Its key event, if any, becomes the current key event
   // and stays owned here until the next take().
   Message take();
+  // Drops what was posted to `window` and not yet taken: it goes with the window, as on Windows.
+  void drop(WindowHandle window);
 
   void postQuit(std::int32_t code);
   bool quitRequested() const { return quit_; }

@@ -222,6 +222,7 @@ void WindowAdapter::destroyTree(WindowHandle window) {
   // reach the record's SignalTarget any more.
   disconnectSignals(*record);
   if (lastActive_ == window) lastActive_ = 0;
+  queue_.drop(window);
   windows_.erase(window);
 }
 
