@@ -1,12 +1,12 @@
 // The contract cases on the GTK adapters, on the display the test is given (a private Xvfb).
 #include <gtk/gtk.h>
 
-#include "platform/gtk/icon_table.h"
-#include "platform/gtk/menu_adapter.h"
-#include "platform/gtk/message_loop_adapter.h"
-#include "platform/gtk/message_queue.h"
-#include "platform/gtk/tray_adapter.h"
-#include "platform/gtk/window_adapter.h"
+#include "platform/gtk/desktop/tray/tray_adapter.h"
+#include "platform/gtk/win32_emulation/icon_table.h"
+#include "platform/gtk/win32_emulation/menu_adapter.h"
+#include "platform/gtk/win32_emulation/message_loop_adapter.h"
+#include "platform/gtk/win32_emulation/message_queue.h"
+#include "platform/gtk/win32_emulation/window_adapter.h"
 #include "port_contract.h"
 
 namespace zorvik::contract {
@@ -24,9 +24,9 @@ class GtkPorts final : public PortSet {
   gtk::MessageQueue queue_;
   gtk::IconTable icons_;
   gtk::WindowAdapter window_{queue_, icons_};
-  gtk::MenuAdapter menu_{window_};
   gtk::MessageLoopAdapter loop_{queue_, window_};
-  gtk::TrayAdapter tray_{window_, icons_, [](Point) {}};
+  gtk::TrayAdapter tray_{window_, icons_};
+  gtk::MenuAdapter menu_{window_, tray_};
 };
 
 INSTANTIATE_TEST_SUITE_P(Gtk, PortContract,

@@ -1,8 +1,8 @@
 // The contract cases on the Win32 adapters: Windows itself (here run under Wine), the reference
 // the other implementations follow.
-#include "platform/win32/captions.h"
 #include "platform/win32/menu_adapter.h"
 #include "platform/win32/message_loop_adapter.h"
+#include "platform/win32/text_api.h"
 #include "platform/win32/tray_adapter.h"
 #include "platform/win32/window_adapter.h"
 #include "port_contract.h"
@@ -20,11 +20,11 @@ class Win32Ports final : public PortSet {
   MenuPort& menu() override { return menu_; }
 
  private:
-  win32::Captions captions_ = win32::Captions::forThisDesktop();
-  win32::WindowAdapter window_{captions_};
-  win32::MenuAdapter menu_{captions_};
-  win32::MessageLoopAdapter loop_{captions_};
-  win32::TrayAdapter tray_{captions_};
+  const win32::TextApi text_ = win32::textApiForThisDesktop();
+  win32::WindowAdapter window_{text_};
+  win32::MenuAdapter menu_{text_};
+  win32::MessageLoopAdapter loop_{text_};
+  win32::TrayAdapter tray_{text_};
 };
 
 INSTANTIATE_TEST_SUITE_P(Win32, PortContract,

@@ -18,7 +18,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace zorvik::win32;
   // The A-calls where the desktop's ANSI code page is that of the program's texts, the W-calls
   // with converted texts anywhere else; fixed for the whole run.
-  const TextApi text = GetACP() == kTextCodePage ? ansiTextApi() : unicodeTextApi();
+  const TextApi text = textApiForThisDesktop();
   ProcessAdapter process(text);
   LibraryAdapter library;
   WindowAdapter window(text);

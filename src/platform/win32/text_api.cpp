@@ -113,4 +113,8 @@ TextApi unicodeTextApi() {
   };
 }
 
+TextApi textApiForThisDesktop() {
+  return GetACP() == kTextCodePage ? ansiTextApi() : unicodeTextApi();
+}
+
 }  // namespace zorvik::win32

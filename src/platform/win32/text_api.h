@@ -6,7 +6,7 @@
 // The program's texts are code page 936 bytes. On a code page 936 desktop they go unchanged to the
 // A-calls (ansiTextApi). On any other ANSI code page an A-call would show mojibake, so the texts
 // are converted to UTF-16 and the W-calls are made, the program's windows being Unicode windows
-// (unicodeTextApi). WinMain picks one of the two tables from the system's ANSI code page and hands
+// (unicodeTextApi). WinMain picks one of the two tables once (textApiForThisDesktop) and hands
 // it to every adapter that makes such a call, so no adapter asks again which one it has.
 //
 // Each entry takes the A-call's arguments, texts being code page 936 bytes: the ANSI table holds
@@ -42,5 +42,7 @@ struct TextApi {
 
 TextApi ansiTextApi();
 TextApi unicodeTextApi();
+// The table for the system's ANSI code page.
+TextApi textApiForThisDesktop();
 
 }  // namespace zorvik::win32
