@@ -16,7 +16,7 @@ import signal
 
 import dbus
 
-from harness import Session, check, expect, run_test, wait_for
+from harness import TEXTS, Session, check, expect, run_test, wait_for
 from test_process import a_shared_object_without_the_export, copy_program
 from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher
 
@@ -125,8 +125,9 @@ def fatal_box_case(binary, artifacts):
         shutil.copy(a_shared_object_without_the_export(binary),
                     os.path.join(directory, "urlmon.dll"))
         program = session.start_program_at(copied)
-        expect(lambda: session.run("xdotool", "search", "--onlyvisible", "--name", "^错误$",
-                                   check=False).split(), "the fatal error box is up", 10)
+        expect(lambda: session.run("xdotool", "search", "--onlyvisible", "--name",
+                                   "^%s$" % TEXTS["FatalTitle"], check=False).split(),
+               "the fatal error box is up", 10)
         os.kill(program.process.pid, signal.SIGTERM)
         code = program.exit_code(10)
         check(code == -signal.SIGTERM, f"SIGTERM ends the process by its default action ({code})")

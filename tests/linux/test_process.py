@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import time
 
-from harness import Session, Window, check, expect, run_test, wait_for
+from harness import TEXTS, Session, Window, check, expect, run_test, wait_for
 
 # "誠" is D5 5C in code page 936: its second byte is the backslash.
 TRAIL_BACKSLASH_DIR = "程序誠目录"
@@ -51,8 +51,8 @@ def main(args):
         program = session.start_program_at(copied)
 
         def error_box():
-            for wid in session.run("xdotool", "search", "--onlyvisible", "--name", "^错误$",
-                                   check=False).split():
+            for wid in session.run("xdotool", "search", "--onlyvisible", "--name",
+                                   "^%s$" % TEXTS["FatalTitle"], check=False).split():
                 return Window(session, wid)
             return None
         box = expect(error_box, "a box titled \"错误\" reports the fatal error", 10)

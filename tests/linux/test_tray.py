@@ -17,12 +17,12 @@ import time
 
 import dbus
 
-from harness import (HEIGHT, HOME_URL, WIDTH, Failure, Session, Window, check, expect, main,
+from harness import (HEIGHT, HOME_URL, TEXTS, WIDTH, Failure, Session, Window, check, expect, main,
                      wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
-TIP = "Tamblo笑话客户端"
+TIP = TEXTS["TrayTip"]
 SCREEN = (1280, 1024)
 CENTRE = ((SCREEN[0] - WIDTH) // 2, (SCREEN[1] - HEIGHT) // 2, WIDTH, HEIGHT)
 

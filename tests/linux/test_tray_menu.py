@@ -20,12 +20,14 @@ import time
 
 import dbus
 
-from harness import HOME_SITE, Session, Window, check, expect, main, wait_for
+from fake_watcher import WATCHER
+from harness import HOME_SITE, TEXTS, Session, Window, check, expect, main, wait_for
 from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher, start_tray, tray_icon
 
 MENU_INTERFACE = "com.canonical.dbusmenu"
-WATCHER = "org.kde.StatusNotifierWatcher"
-ROWS = [(20001, "Tamblo网"), (20002, None), (20003, "显示"), (20004, "隐藏"), (20005, "退出")]
+# The pop-up's rows as the tray exports them: identifiers from 20001, captions from the build.
+ROWS = [(20001, TEXTS["MenuSite"]), (20002, None), (20003, TEXTS["MenuShow"]),
+        (20004, TEXTS["MenuHide"]), (20005, TEXTS["MenuExit"])]
 # The tray image's main colour (its orange face), as a person would spot the icon.
 ICON_COLOUR = (240, 112, 32)
 
