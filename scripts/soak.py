@@ -154,7 +154,7 @@ def soak_linux(binary, toggles, pops, every):
 
 def soak_wine(exe, probe, toggles, pops, every):
     state = tempfile.mkdtemp(prefix="zorvik-soak-wine-")
-    env = winetest.WineEnv(state)
+    env = winetest.WineEnv(state, winetest.Arch("x86_64"))
     table = Table(f"Windows build under Wine ({exe}), {toggles} toggles, {pops} menu pops",
                   "top level/child")
     program = None
@@ -174,7 +174,7 @@ def soak_wine(exe, probe, toggles, pops, every):
             time.sleep(2)
 
             def run_probe(*args, timeout=60):
-                done = subprocess.run([winetest.WINE, probe, *args], env=program.env,
+                done = subprocess.run([env.loader, probe, *args], env=program.env,
                                       capture_output=True, timeout=timeout)
                 out = done.stdout.decode("utf-8", "replace").strip()
                 if done.returncode != 0:
@@ -219,7 +219,8 @@ def main():
     parser.add_argument("--only", choices=("linux", "wine"))
     parser.add_argument("--linux-binary", default=os.path.join(ROOT, "build/linux/zorvik"))
     parser.add_argument("--wine-exe", default=os.path.join(ROOT, "build/win64/zorvik.exe"))
-    parser.add_argument("--probe", default=os.path.join(ROOT, "build/linux/tests/wine/probe.exe"))
+    parser.add_argument("--probe",
+                        default=os.path.join(ROOT, "build/linux/tests/wine/x86_64/probe.exe"))
     args = parser.parse_args()
     tables = []
     if args.only in (None, "linux"):
