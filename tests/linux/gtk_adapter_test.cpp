@@ -1,19 +1,25 @@
 // The GTK adapter's pieces that need no display: icon images from ICO bytes (which must survive
 // any bytes), the path conversions between Linux paths and the ANSI paths the logic cuts, the
-// code page conversions at the adapter's edge, the key map, and the items of a tray menu
-// exported over dbusmenu.
+// code page conversions at the adapter's edge, the key map, the items of a tray menu exported
+// over dbusmenu, the conversion between X's device pixels and GTK's application pixels, and the
+// sizes of a tray item's images.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <libdbusmenu-glib/client.h>
 #include <libdbusmenu-glib/menuitem.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gtk/desktop/tray/dbus_menu.h"
+#include "platform/gtk/desktop/tray/status_notifier_item.h"
 #include "platform/gtk/system/captions.h"
 #include "platform/gtk/system/process_adapter.h"
+#include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/gtk/win32_emulation/ico_image.h"
 #include "platform/gtk/win32_emulation/key_map.h"
 #include "platform/win_values.h"
@@ -309,6 +315,73 @@ TEST(DbusMenu, RowsBecomeItemsWithTheirCommandsAsIds) {
   g_variant_unref(none);
   EXPECT_EQ(g_list_length(dbusmenu_menuitem_get_children(menu.root())), 1u);
   EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST(DisplayScale, CoordinatesAreDividedAndTruncatedAsGdkDoes) {
+  struct Case {
+    int device;
+    int scale;
+    int application;
+  };
+  const Case cases[] = {
+      {0, 1, 0},        {1280, 1, 1280}, {-47, 1, -47},   {2560, 2, 1280}, {1801, 2, 900},
+      {1, 2, 0},        {-3, 2, -1},     {3840, 3, 1280}, {2, 3, 0},       {1801, 3, 600},
+      {-1801, 3, -600}, {7, 0, 7},       {7, -2, 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(applicationPixels(c.device, c.scale), c.application)
+        << c.device << " at scale " << c.scale;
+  }
+  EXPECT_EQ(applicationPoint(Point{1801, -5}, 2), (Point{900, -2}));
+}
+
+TEST(DisplayScale, FrameKeepsTheOuterCornerAndComesNearestTheOuterSize) {
+  struct Case {
+    FrameExtents device;
+    int scale;
+    FrameExtents application;  // left, right, top, bottom
+  };
+  const Case cases[] = {
+      {{1, 1, 20, 1}, 1, {1, 1, 20, 1}},  // openbox's frame
+      {{0, 0, 0, 0}, 2, {0, 0, 0, 0}},    // no window manager
+      {{1, 1, 20, 1}, 2, {0, 1, 10, 1}},  // 2 -> 1, 21 -> 10.5 -> 11 (halves up)
+      {{1, 1, 20, 1}, 3, {0, 1, 6, 1}},   // 2 -> 0.67 -> 1, 21 -> 7
+      {{2, 2, 40, 2}, 2, {1, 1, 20, 1}},  // a frame drawn at the scale converts exactly
+      {{3, 3, 60, 3}, 3, {1, 1, 20, 1}},
+      {{5, 0, 7, 0}, 2, {2, 1, 3, 1}},    // odd sides: 2.5 -> 3, 3.5 -> 4
+      {{1, 0, 1, 0}, 4, {0, 0, 0, 0}},    // a quarter rounds to nothing
+      {{1, 1, 20, 1}, 0, {1, 1, 20, 1}},  // no scale known: as at 1
+  };
+  for (const Case& c : cases) {
+    const FrameExtents got = applicationFrame(c.device, c.scale);
+    EXPECT_EQ(got, c.application) << "scale " << c.scale << ": got " << got.left << "," << got.right
+                                  << "," << got.top << "," << got.bottom;
+    const int scale = std::max(c.scale, 1);
+    // The outer size a window asking for w x h then gets, in device pixels, is within half an
+    // application pixel of w x h at that scale, for even and odd sizes alike.
+    for (const auto& [w, h] : {std::pair{414, 575}, std::pair{101, 99}, std::pair{640, 480}}) {
+      const int outerWidth = (w - got.left - got.right) * scale + c.device.left + c.device.right;
+      const int outerHeight = (h - got.top - got.bottom) * scale + c.device.top + c.device.bottom;
+      EXPECT_LE(2 * std::abs(outerWidth - w * scale), scale) << w << " at scale " << scale;
+      EXPECT_LE(2 * std::abs(outerHeight - h * scale), scale) << h << " at scale " << scale;
+    }
+  }
+}
+
+TEST(StatusNotifierItem, PixmapSizesIncludeTheScaledPanelIcon) {
+  struct Case {
+    int image;
+    int scale;
+    std::vector<int> sizes;
+  };
+  const Case cases[] = {
+      {64, 1, {16, 32, 64}},      {64, 2, {16, 32, 64}}, {64, 3, {16, 32, 48, 64, 96}},
+      {48, 2, {16, 32, 48, 64}},  {64, 0, {16, 32, 64}}, {0, 1, {16, 32}},
+      {16, 4, {16, 32, 64, 128}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(iconPixmapSizes(c.image, c.scale), c.sizes) << c.image << " at scale " << c.scale;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 """The tray icon and its menu on Linux.
 
 sni:    a private session bus with a fake StatusNotifierWatcher: the item registers with the tip
-        and the 64x64 image; Activate hides and shows (centred) the window; ContextMenu pops the
-        five-row menu with its top-right corner at (x-5, y-5); each command works by mouse;
+        and the image at 16, 32 and its own 64 pixels; Activate hides and shows (centred) the
+        window; ContextMenu pops the five-row menu with its top-right corner at (x-5, y-5); each
+        command works by mouse;
         the item registers again when the watcher restarts; "退出" ends with 0 and the item
         disappears.
 xembed: no watcher, an XEmbed tray (trayer): the icon docks there and clicks toggle the window;
@@ -145,10 +146,13 @@ def check_item_properties(item):
     check(str(props["ToolTip"][2]) == TIP, f"the tooltip reads {TIP!r}")
     check(str(props["Title"]) == TIP, "the title is the tip as well")
     check(not bool(props["ItemIsMenu"]), "ItemIsMenu is false: clicks come as Activate")
-    pixmaps = props["IconPixmap"]
-    check(len(pixmaps) == 1 and int(pixmaps[0][0]) == 64 and int(pixmaps[0][1]) == 64 and
-          len(pixmaps[0][2]) == 64 * 64 * 4, "IconPixmap holds one 64x64 ARGB image")
-    argb = bytes(pixmaps[0][2])
+    pixmaps = {(int(w), int(h)): bytes(data) for w, h, data in props["IconPixmap"]}
+    check(all(len(data) == w * h * 4 for (w, h), data in pixmaps.items()),
+          "each IconPixmap image is ARGB, 4 bytes a pixel")
+    # The image's own 64x64, and a panel's small and large icon so that no host blows one up.
+    check({(16, 16), (32, 32), (64, 64)} <= set(pixmaps),
+          f"IconPixmap offers the image at 16, 32 and 64 pixels ({sorted(pixmaps)})")
+    argb = pixmaps[(64, 64)]
 
     def pixel(x, y):
         return tuple(argb[(y * 64 + x) * 4:(y * 64 + x) * 4 + 4])

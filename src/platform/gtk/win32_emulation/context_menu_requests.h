@@ -10,8 +10,8 @@ namespace zorvik::gtk {
 
 class ContextMenuRequests {
  public:
-  // The root-window point of the latest request not yet answered, handed out once; nothing when
-  // no request is pending.
+  // The root-window point of the latest request not yet answered, in X's device pixels as the
+  // host names it, handed out once; nothing when no request is pending.
   virtual std::optional<Point> takeRequestedPoint() = 0;
 
  protected:

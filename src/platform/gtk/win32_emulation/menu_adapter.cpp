@@ -1,6 +1,7 @@
 #include "platform/gtk/win32_emulation/menu_adapter.h"
 
 #include "platform/gtk/system/captions.h"
+#include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/gtk/win32_emulation/screen_origin.h"
 #include "platform/win_values.h"
 
@@ -64,7 +65,9 @@ MenuHandle MenuAdapter::getMenu(WindowHandle window) { return windows_.windowMen
 Point MenuAdapter::cursorPos() {
   const Point origin = primaryScreenOrigin();
   if (const std::optional<Point> requested = requests_.takeRequestedPoint()) {
-    return Point{requested->x - origin.x, requested->y - origin.y};
+    // The host names the point on X's root window, in device pixels.
+    const Point point = applicationPoint(*requested, displayScale());
+    return Point{point.x - origin.x, point.y - origin.y};
   }
   GdkDisplay* display = gdk_display_get_default();
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));

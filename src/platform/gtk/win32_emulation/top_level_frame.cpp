@@ -4,11 +4,13 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
+#include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/win_values.h"
 
 namespace zorvik::gtk {
 namespace {
 
+// The frame in application pixels: X gives it in device pixels.
 bool readFrameExtents(GdkWindow* window, FrameExtents& extents) {
   if (!GDK_IS_X11_WINDOW(window)) return false;
   GdkDisplay* display = gdk_window_get_display(window);
@@ -27,8 +29,9 @@ bool readFrameExtents(GdkWindow* window, FrameExtents& extents) {
   const bool found = status == Success && type == XA_CARDINAL && format == 32 && count == 4;
   if (found) {
     const auto* values = reinterpret_cast<const long*>(data);
-    extents = FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
-                           static_cast<int>(values[2]), static_cast<int>(values[3])};
+    const FrameExtents device{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                              static_cast<int>(values[2]), static_cast<int>(values[3])};
+    extents = applicationFrame(device, gdk_window_get_scale_factor(window));
   }
   if (data != nullptr) XFree(data);
   return found;
@@ -88,6 +91,47 @@ void applyStyleToFrame(GdkWindow* window, std::uint32_t style) {
   }
   gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
   gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
+}
+
+bool startWindowManagerMove(GdkWindow* window, int button) {
+  if (!GDK_IS_X11_WINDOW(window)) return false;
+  GdkScreen* screen = gdk_window_get_screen(window);
+  if (!gdk_x11_screen_supports_net_wm_hint(screen,
+                                           gdk_atom_intern_static_string("_NET_WM_MOVERESIZE"))) {
+    return false;
+  }
+  GdkDisplay* display = gdk_window_get_display(window);
+  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+  const ::Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(screen));
+  ::Window rootReturn = None;
+  ::Window child = None;
+  int rootX = 0;
+  int rootY = 0;
+  int windowX = 0;
+  int windowY = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(xdisplay, root, &rootReturn, &child, &rootX, &rootY, &windowX, &windowY,
+                     &mask)) {
+    return false;
+  }
+  // The window manager grabs the pointer itself; ours (from the press) must go first.
+  gdk_seat_ungrab(gdk_display_get_default_seat(display));
+  constexpr long MoveAction = 8;       // _NET_WM_MOVERESIZE_MOVE
+  constexpr long FromApplication = 1;  // source indication: a normal application
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = GDK_WINDOW_XID(window);
+  request.xclient.message_type =
+      gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_MOVERESIZE");
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = rootX;
+  request.xclient.data.l[1] = rootY;
+  request.xclient.data.l[2] = MoveAction;
+  request.xclient.data.l[3] = button;
+  request.xclient.data.l[4] = FromApplication;
+  XSendEvent(xdisplay, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(xdisplay);
+  return true;
 }
 
 bool isFrameExtentsProperty(GdkEventProperty* event) {

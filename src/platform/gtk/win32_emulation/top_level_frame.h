@@ -8,6 +8,7 @@
 
 namespace zorvik::gtk {
 
+// In application pixels, as GTK counts.
 struct FrameExtents {
   int left = 0;
   int right = 0;
@@ -28,6 +29,13 @@ FrameExtents currentFrameExtents(GdkWindow* window, const FrameExtents& fallback
 // Decorations and window-manager functions that a window style (WS_* bits) allows: a window
 // without WS_THICKFRAME cannot be resized, one without WS_MAXIMIZEBOX cannot be maximized.
 void applyStyleToFrame(GdkWindow* window, std::uint32_t style);
+
+// Hands the window to the window manager's interactive move (_NET_WM_MOVERESIZE) from where the
+// pointer is now, with `button` held. The pointer is read from X and given back in device
+// pixels: converted to application pixels and back (as GTK's own move would) it could be off by
+// up to a scale's worth, and the window would land that far from where the user dragged it.
+// False when there is no window manager to ask; the caller then uses GTK's move.
+bool startWindowManagerMove(GdkWindow* window, int button);
 
 // Whether a property-notify event names _NET_FRAME_EXTENTS.
 bool isFrameExtentsProperty(GdkEventProperty* event);

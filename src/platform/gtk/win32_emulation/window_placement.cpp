@@ -211,6 +211,7 @@ void WindowAdapter::beginMoveDrag(WindowRecord& top) {
   gdk_device_get_state(pointer, root, nullptr, &buttons);
   // Like the caption's move loop, which ends at once when the button is already up.
   if ((buttons & GDK_BUTTON1_MASK) == 0 || !gtk_widget_get_visible(top.widget)) return;
+  if (startWindowManagerMove(gtk_widget_get_window(top.widget), 1)) return;
   gtk_window_begin_move_drag(GTK_WINDOW(top.widget), 1, x, y, top.lastPressTime);
 }
 

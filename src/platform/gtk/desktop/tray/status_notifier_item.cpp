@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace zorvik::gtk {
 namespace {
 
@@ -79,6 +81,15 @@ std::vector<std::uint8_t> argbPixmapOf(GdkPixbuf* pixbuf) {
   return argb;
 }
 
+std::vector<int> iconPixmapSizes(int imageSize, int scale) {
+  scale = std::max(scale, 1);
+  std::vector<int> sizes{16, 32, 16 * scale, 32 * scale};
+  if (imageSize > 0) sizes.push_back(imageSize);
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  return sizes;
+}
+
 StatusNotifierItem::StatusNotifierItem(GDBusConnection* connection, Callbacks callbacks)
     : connection_(G_DBUS_CONNECTION(g_object_ref(connection))), callbacks_(std::move(callbacks)) {
   static int serial = 0;
@@ -124,10 +135,8 @@ void StatusNotifierItem::registerWithWatcher() {
                          nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr, nullptr);
 }
 
-void StatusNotifierItem::setIcon(int width, int height, std::vector<std::uint8_t> argb) {
-  iconWidth_ = width;
-  iconHeight_ = height;
-  iconArgb_ = std::move(argb);
+void StatusNotifierItem::setIcon(std::vector<Pixmap> pixmaps) {
+  pixmaps_ = std::move(pixmaps);
   emit("NewIcon");
 }
 
@@ -153,11 +162,15 @@ void StatusNotifierItem::emit(const char* signal) {
 }
 
 GVariant* StatusNotifierItem::pixmapVariant() const {
-  if (iconArgb_.empty()) return emptyPixmaps();
-  GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, iconArgb_.data(),
-                                              iconArgb_.size(), sizeof(std::uint8_t));
-  GVariant* image = g_variant_new("(ii@ay)", iconWidth_, iconHeight_, bytes);
-  return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), &image, 1);
+  std::vector<GVariant*> images;
+  for (const Pixmap& pixmap : pixmaps_) {
+    if (pixmap.argb.empty()) continue;
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, pixmap.argb.data(),
+                                                pixmap.argb.size(), sizeof(std::uint8_t));
+    images.push_back(g_variant_new("(ii@ay)", pixmap.width, pixmap.height, bytes));
+  }
+  if (images.empty()) return emptyPixmaps();
+  return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), images.data(), images.size());
 }
 
 void StatusNotifierItem::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,

@@ -42,8 +42,14 @@ class StatusNotifierItem {
   // Tells the current watcher about the item (again after a watcher restart).
   void registerWithWatcher();
 
-  // The image as IconPixmap data (ARGB32, big-endian, row by row).
-  void setIcon(int width, int height, std::vector<std::uint8_t> argb);
+  // One image of IconPixmap: ARGB32, big-endian, row by row.
+  struct Pixmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> argb;
+  };
+  // The image at each size offered (iconPixmapSizes); the host picks the one that suits it.
+  void setIcon(std::vector<Pixmap> pixmaps);
   void setToolTip(const std::string& utf8);
   // The rows of the item's menu; given before the item registers, since hosts read Menu then.
   void setMenu(const std::vector<MenuRow>& rows);
@@ -64,14 +70,18 @@ class StatusNotifierItem {
   std::string busName_;
   bool ownsName_ = false;
   guint registration_ = 0;  // exported object id, 0 when not exported
-  int iconWidth_ = 0;
-  int iconHeight_ = 0;
-  std::vector<std::uint8_t> iconArgb_;
+  std::vector<Pixmap> pixmaps_;
   std::string toolTip_;
   std::unique_ptr<DbusMenu> menu_;  // exported once there are rows
 };
 
 // The pixels of a pixbuf as IconPixmap data (ARGB32 in network byte order).
 std::vector<std::uint8_t> argbPixmapOf(GdkPixbuf* pixbuf);
+
+// The square sizes at which an image of `imageSize` pixels is offered, smallest first: a panel's
+// small and large icon (16 and 32 pixels) at scale 1 and at the display's `scale`, and the
+// image's own size. A host on a dense screen then finds the size its icon is drawn at and does
+// not blow a small one up.
+std::vector<int> iconPixmapSizes(int imageSize, int scale);
 
 }  // namespace zorvik::gtk

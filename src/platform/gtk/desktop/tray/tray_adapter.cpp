@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gtk/system/captions.h"
+#include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/gtk/win32_emulation/ico_image.h"
 #include "platform/win_values.h"
 
@@ -11,6 +12,26 @@ namespace {
 
 // In the range of Windows' registered messages, where "TaskbarCreated" lives.
 constexpr std::uint32_t TrayRestartMessage = 0xC0DE;
+
+// The image at each size an item offers (iconPixmapSizes for the display's scale).
+std::vector<StatusNotifierItem::Pixmap> itemPixmaps(GdkPixbuf* pixbuf) {
+  std::vector<StatusNotifierItem::Pixmap> pixmaps;
+  if (pixbuf == nullptr) return pixmaps;
+  const int width = gdk_pixbuf_get_width(pixbuf);
+  const int height = gdk_pixbuf_get_height(pixbuf);
+  for (const int size : iconPixmapSizes(std::max(width, height), displayScale())) {
+    // Square sizes for a square image; another keeps its proportions within the square.
+    const int w = width >= height ? size : std::max(size * width / height, 1);
+    const int h = height >= width ? size : std::max(size * height / width, 1);
+    GdkPixbuf* scaled = w == width && h == height
+                            ? GDK_PIXBUF(g_object_ref(pixbuf))
+                            : gdk_pixbuf_scale_simple(pixbuf, w, h, GDK_INTERP_HYPER);
+    if (scaled == nullptr) continue;
+    pixmaps.push_back(StatusNotifierItem::Pixmap{w, h, argbPixmapOf(scaled)});
+    g_object_unref(scaled);
+  }
+  return pixmaps;
+}
 
 }  // namespace
 
@@ -117,9 +138,7 @@ bool TrayAdapter::showAsItem(Icon& icon, bool registerAgain) {
     registerAgain = true;
   }
   icon.xembed.reset();
-  const int width = icon.pixbuf == nullptr ? 0 : gdk_pixbuf_get_width(icon.pixbuf);
-  const int height = icon.pixbuf == nullptr ? 0 : gdk_pixbuf_get_height(icon.pixbuf);
-  icon.item->setIcon(width, height, argbPixmapOf(icon.pixbuf));
+  icon.item->setIcon(itemPixmaps(icon.pixbuf));
   icon.item->setToolTip(icon.tipUtf8);
   if (registerAgain) icon.item->registerWithWatcher();
   return true;
