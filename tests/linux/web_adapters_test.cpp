@@ -140,6 +140,12 @@ TEST(WebEngine, SharedSettingsKeepTheUserAgentFromQuirks) {
             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
+TEST(WebEngine, PagesOpenNoWindowOnTheirOwnAndNeverGoFullScreen) {
+  WebKitSettings* settings = sharedWebSettings();
+  EXPECT_FALSE(webkit_settings_get_javascript_can_open_windows_automatically(settings));
+  EXPECT_FALSE(webkit_settings_get_enable_fullscreen(settings));
+}
+
 }  // namespace
 }  // namespace zorvik::gtk
 

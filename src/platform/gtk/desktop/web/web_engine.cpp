@@ -18,6 +18,9 @@ WebKitSettings* makeSettings() {
   // The page is untrusted: window.open() asks for a new window only from the user's own input,
   // and the browser adapter checks that again before anything leaves the program.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // A page may not make the fixed-size window full screen: its request fails as in a browser
+  // that refuses (the view also refuses WebKit's enter-fullscreen, see page_refusals.h).
+  webkit_settings_set_enable_fullscreen(settings, FALSE);
   return settings;
 }
 
