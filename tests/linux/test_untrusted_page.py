@@ -17,8 +17,10 @@ such a page can make the program do outside its view:
 Every page has two areas: the case's own in the upper part of the view, and below it a
 target=_blank link to BARRIER. A real click on the latter ends a case's waiting: new-window
 requests are handled in order, so once BARRIER has reached the default browser, anything the case
-was going to hand over has been handed over. The page reports what it saw through requests for
-/report?<what> to the 127.0.0.1 server.
+was going to hand over has been handed over. After each click the page loads a hidden frame from
+/settled?<n>: that navigation is decided by the client after whatever the click asked for, so
+once the server sees it the next click cannot be confused with this one's late requests. The
+page reports what it saw through requests for /report?<what> to the 127.0.0.1 server.
 
 Usage: test_untrusted_page.py <zorvik binary> <folder for screenshots> [--only NAME]"""
 
@@ -48,7 +50,16 @@ PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>attacker</titl
 </head><body>{body}
 <a id="barrier" target="_blank" href="{barrier}">barrier</a>
 <script>
-var hit = document.getElementById('hit');
+var hit = document.getElementById('hit'), clicks = 0;
+if (window.top === window) {{
+  document.addEventListener('click', function () {{
+    var n = ++clicks;
+    setTimeout(function () {{
+      var frame = document.createElement('iframe');
+      frame.style.display = 'none'; frame.src = '/settled?' + n; document.body.appendChild(frame);
+    }}, 50);
+  }});
+}}
 {script}
 window.addEventListener('load', function () {{ report('ready'); }});
 </script></body></html>"""
@@ -152,11 +163,23 @@ class Client:
         self.view = (x + 2, y + 3)  # the view's place in the client area
 
     def click(self, page_y=HIT_Y, button=1):
-        self.session.run("xdotool", "mousemove", "--sync", str(self.view[0] + 200),
+        """A click into the view; a left click returns once the page has settled after it."""
+        settled = self.settled()
+        # No --sync: it waits for a motion, and the pointer may already be there; the server
+        # handles the move and the click in order anyway.
+        self.session.run("xdotool", "mousemove", str(self.view[0] + 200),
                          str(self.view[1] + page_y), "click", str(button))
+        if button == 1:
+            wait_for(lambda: self.settled() > settled, "the page to settle after the click")
 
     def key(self, key):
+        """A key that clicks what has the focus; returns once the page has settled after it."""
+        settled = self.settled()
         self.session.run("xdotool", "windowfocus", "--sync", self.window.wid, "key", key)
+        wait_for(lambda: self.settled() > settled, "the page to settle after the key")
+
+    def settled(self):
+        return sum(1 for r in self.session.proxy.requests() if path_of(r.target) == "/settled")
 
     def reports(self):
         return [urllib.parse.unquote(r.target.split("?", 1)[1])
