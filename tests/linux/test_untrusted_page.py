@@ -9,9 +9,9 @@ such a page can make the program do outside its view:
 - only the user opens windows: pop-ups from load, a timer or a scripted click hand off nothing,
   and one click or key press hands off at most one address;
 - downloads are never silent: without a click nothing is written under HOME or /tmp; after a
-  click (a Content-Disposition attachment, a download link, a scripted click on one, the context
-  menu's "Download Linked File") the file chooser shows up on screen, and cancelling it writes
-  nothing; a name the user accepts is saved;
+  click (a Content-Disposition attachment, also behind a redirect, a download link, a scripted
+  click on one, the context menu's "Download Linked File") the file chooser shows up on screen,
+  and cancelling it writes nothing; a name the user accepts is saved;
 - full screen and print are refused, and permission requests are denied.
 
 Every page has two areas: the case's own in the upper part of the view, and below it a
@@ -389,14 +389,18 @@ def downloads_after_a_click(args):
          '</script>', plain, 1),
         ("context menu's Download Linked File", lambda path: f'<a id="hit" href="{path}">x</a>',
          plain, 3),
+        # A site's download address that redirects to the file.
+        ("attachment behind a redirect", lambda path: '<a id="hit" href="/redirect">x</a>',
+         attachment, 1),
     ]
     for number, (kind, body, served, button) in enumerate(kinds):
         print(f"-- {kind}", flush=True)
         label = f"clicked-{number}"
         path, answer = served(label)
         html = body(path).replace("%s", name(label))
-        with client(args, lambda session: {path: answer, "/": page(html)},
-                    window_manager=True) as c:
+        redirect = ("text/plain", b"", {"Location": path})
+        content = {path: answer, "/redirect": redirect, "/": page(html)}
+        with client(args, lambda session: content, window_manager=True) as c:
             c.click(button=button)
             if button == 3:
                 expect(lambda: c.others(), "the page's context menu shows")

@@ -62,8 +62,9 @@ class _Server(http.server.ThreadingHTTPServer):
 
 
 class WebServer:
-    """content: {path: (content type, bytes[, {header: value}])}, answered by path, 404 for other
-    paths; without it every request gets `page` (text/html). Runs from construction to close().
+    """content: {path: (content type, bytes[, {header: value}])}, answered by path (302 when the
+    headers hold a Location), 404 for other paths; without it every request gets `page`
+    (text/html). Runs from construction to close().
 
     keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
     view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the
@@ -87,7 +88,9 @@ class WebServer:
         if self.content is None:
             return 200, "text/html", self.page
         if path in self.content:
-            return (200, *self.content[path])
+            kind, body, *headers = self.content[path]
+            status = 302 if headers and "Location" in headers[0] else 200
+            return (status, kind, body, *headers)
         return 404, "text/plain", b"not here"
 
     def record(self, request):
