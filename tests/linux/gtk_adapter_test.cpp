@@ -1,8 +1,9 @@
 // The GTK adapter's pieces that need no display: icon images from ICO bytes (which must survive
 // any bytes), the path conversions between Linux paths and the ANSI paths the logic cuts, the
 // code page conversions at the adapter's edge, the key map, the items of a tray menu exported
-// over dbusmenu, the conversion between X's device pixels and GTK's application pixels, and the
-// sizes of a tray item's images.
+// over dbusmenu, the conversion between X's device pixels and GTK's application pixels, the
+// sizes of a tray item's images, which addresses may reach the desktop's handlers, and how presses
+// in the web view are spent.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <libdbusmenu-glib/client.h>
@@ -15,8 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/desktop/hand_off_schemes.h"
 #include "platform/gtk/desktop/tray/dbus_menu.h"
 #include "platform/gtk/desktop/tray/status_notifier_item.h"
+#include "platform/gtk/desktop/web/user_gestures.h"
 #include "platform/gtk/system/captions.h"
 #include "platform/gtk/system/process_adapter.h"
 #include "platform/gtk/win32_emulation/display_scale.h"
@@ -381,6 +384,71 @@ TEST(StatusNotifierItem, PixmapSizesIncludeTheScaledPanelIcon) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(iconPixmapSizes(c.image, c.scale), c.sizes) << c.image << " at scale " << c.scale;
+  }
+}
+
+TEST(HandOffSchemes, OnlyWebAndMailAddressesLeaveTheProgram) {
+  struct Case {
+    const char* uri;
+    bool handedOff;
+  };
+  const Case cases[] = {
+      {"http://m.tamblo.com/", true},
+      {"https://m.tamblo.com/a?b=c#d", true},
+      {"HTTP://M.TAMBLO.COM/", true},
+      {"mailto:someone@example.org?subject=hi", true},
+      {"MailTo:someone@example.org", true},
+      {"file:///home/user/x.desktop", false},
+      {"file:///tmp/run.sh", false},
+      {"smb://host/share/x.desktop", false},
+      {"sftp://host/x", false},
+      {"ftp://host/x", false},
+      {"javascript:alert(1)", false},
+      {"data:text/html,<b>x</b>", false},
+      {"about:blank", false},
+      {"zorvik-evil:payload --option", false},
+      {"x-scheme-handler:x", false},
+      {"httpx://host/", false},
+      {"http+unix://host/", false},
+      {"xhttp://host/", false},
+      {"mailto", false},
+      {":http://host/", false},
+      {"//host/path", false},
+      {"/http://host/", false},
+      {"ht tp://host/", false},
+      {"http://host/a b", false},       // a raw space splits a handler's command line
+      {"http://host/\nsecond", false},  // so does a raw line break
+      {"http://host/\x7f", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mayHandOff(c.uri), c.handedOff) << c.uri;
+}
+
+TEST(UserGestures, EachPressAllowsOneActionAndPressesDoNotAddUp) {
+  // A run of events: 'p' a press in the view, 't' an action that asks (a new window or a
+  // download), with whether it is allowed.
+  struct Case {
+    const char* events;
+    const char* allowed;  // one letter per 't': y or n
+  };
+  const Case cases[] = {
+      {"t", "n"},      // a page on its own (load, timer, scripted click)
+      {"tt", "nn"},    // ... any number of times
+      {"pt", "y"},     // one click, one action
+      {"ptt", "yn"},   // one click, a second request of the same click
+      {"pptt", "yn"},  // presses do not pile up
+      {"ptpt", "yy"},  // each click its own
+      {"tpt", "ny"},   // a refused request spends nothing
+      {"ptttpttt", "ynnynn"},
+  };
+  for (const Case& c : cases) {
+    UserGestures gestures;
+    std::string allowed;
+    for (const char* e = c.events; *e != '\0'; ++e) {
+      if (*e == 'p') gestures.press();
+      if (*e == 't') allowed += gestures.take() ? 'y' : 'n';
+    }
+    EXPECT_EQ(allowed, c.allowed) << c.events;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/gtk/desktop/web/browser_adapter.h"
 #include "platform/gtk/desktop/web/library_adapter.h"
+#include "platform/gtk/desktop/web/page_refusals.h"
 #include "platform/gtk/desktop/web/web_engine.h"
 
 namespace zorvik::gtk {
@@ -22,6 +23,30 @@ const std::string MobileUserAgent =
     "like Gecko) Version/4.0 Mobile Safari/533.1";
 
 std::string installedUserAgent() { return webkit_settings_get_user_agent(sharedWebSettings()); }
+
+// A permission request (the page asking for location, notifications, a camera...) that counts
+// the answers it is given.
+struct RecordingRequest {
+  GObject parent;
+  int allowed;
+  int denied;
+};
+struct RecordingRequestClass {
+  GObjectClass parent;
+};
+void recordingRequestInterface(WebKitPermissionRequestIface* iface) {
+  iface->allow = [](WebKitPermissionRequest* request) {
+    ++reinterpret_cast<RecordingRequest*>(request)->allowed;
+  };
+  iface->deny = [](WebKitPermissionRequest* request) {
+    ++reinterpret_cast<RecordingRequest*>(request)->denied;
+  };
+}
+G_DEFINE_TYPE_WITH_CODE(RecordingRequest, recording_request, G_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(WEBKIT_TYPE_PERMISSION_REQUEST,
+                                              recordingRequestInterface))
+void recording_request_init(RecordingRequest*) {}
+void recording_request_class_init(RecordingRequestClass*) {}
 
 TEST(LibraryAdapter, ResolvesOnlyTheBareUrlmonNameToTheBuiltInModule) {
   struct Case {
@@ -138,6 +163,37 @@ TEST(WebEngine, SharedSettingsKeepTheUserAgentFromQuirks) {
   EXPECT_FALSE(webkit_settings_get_enable_site_specific_quirks(settings));
   EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(settings),
             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
+TEST(PageRefusals, FullScreenAndPrintAreHandledAndPermissionsDeniedOnce) {
+  WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_ref_sink(newWebView()));
+  refusePageTakeOvers(view);
+
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(view, "enter-fullscreen", &handled);
+  EXPECT_TRUE(handled);  // WebKit's own handler would make the window full screen
+
+  handled = FALSE;
+  WebKitPrintOperation* print = webkit_print_operation_new(view);
+  g_signal_emit_by_name(view, "print", print, &handled);
+  EXPECT_TRUE(handled);  // WebKit's own handler would open the print dialog
+  g_object_unref(print);
+
+  auto* request =
+      static_cast<RecordingRequest*>(g_object_new(recording_request_get_type(), nullptr));
+  handled = FALSE;
+  g_signal_emit_by_name(view, "permission-request", request, &handled);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(request->denied, 1);
+  EXPECT_EQ(request->allowed, 0);
+  g_object_unref(request);
+  g_object_unref(view);
+}
+
+TEST(WebEngine, PagesOpenNoWindowOnTheirOwnAndNeverGoFullScreen) {
+  WebKitSettings* settings = sharedWebSettings();
+  EXPECT_FALSE(webkit_settings_get_javascript_can_open_windows_automatically(settings));
+  EXPECT_FALSE(webkit_settings_get_enable_fullscreen(settings));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ as sent. It answers from a table of pages by path (404 for the rest), or every r
 page, and records each request in arrival order."""
 import collections
 import http.server
+import sys
 import threading
 import time
 
@@ -36,9 +37,11 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         if length:
             self.rfile.read(length)
-        status, kind, body = self.server.web.answer(path_of(self.path))
+        status, kind, body, *extra = self.server.web.answer(path_of(self.path))
         self.send_response(status)
         self.send_header("Content-Type", kind)
+        for name, value in (extra[0] if extra else {}).items():
+            self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         # Without it a browser's cache skips repeated requests.
         self.send_header("Cache-Control", "no-store")
@@ -49,9 +52,19 @@ class _Handler(http.server.BaseHTTPRequestHandler):
     do_GET = do_POST = do_HEAD = _answer
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A client that hangs up mid-answer (a cancelled download) is no fault of the server's.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class WebServer:
-    """content: {path: (content type, bytes)}, answered by path, 404 for other paths; without it
-    every request gets `page` (text/html). Runs from construction to close().
+    """content: {path: (content type, bytes[, {header: value}])}, answered by path (302 when the
+    headers hold a Location), 404 for other paths; without it every request gets `page`
+    (text/html). Runs from construction to close().
 
     keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
     view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the
@@ -65,8 +78,7 @@ class WebServer:
         self._lock = threading.Lock()
         handler = type("Handler", (_Handler,),
                        {"protocol_version": "HTTP/1.1" if keep_alive else "HTTP/1.0"})
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self._server.daemon_threads = True
+        self._server = _Server(("127.0.0.1", 0), handler)
         self._server.web = self
         self.port = self._server.server_address[1]
         self.url = "http://127.0.0.1:%d" % self.port
@@ -76,8 +88,9 @@ class WebServer:
         if self.content is None:
             return 200, "text/html", self.page
         if path in self.content:
-            kind, body = self.content[path]
-            return 200, kind, body
+            kind, body, *headers = self.content[path]
+            status = 302 if headers and "Location" in headers[0] else 200
+            return (status, kind, body, *headers)
         return 404, "text/plain", b"not here"
 
     def record(self, request):

@@ -1,6 +1,6 @@
 #pragma once
-// HandOffPort on Linux: URLs go to the user's default handler through GIO, with xdg-open as the
-// fallback when GIO knows none. There is no "Microsoft Internet Explorer" window to find here.
+// HandOffPort on Linux: http:, https: and mailto: URLs go to the user's default handler through
+// GIO (default_browser.h). There is no "Microsoft Internet Explorer" window to find here.
 #include "platform/hand_off_port.h"
 
 namespace zorvik::gtk {

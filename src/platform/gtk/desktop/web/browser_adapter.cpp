@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "platform/gtk/desktop/default_browser.h"
+#include "platform/gtk/desktop/web/download_guard.h"
+#include "platform/gtk/desktop/web/page_refusals.h"
+#include "platform/gtk/desktop/web/user_gestures.h"
 #include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/system/captions.h"
 #include "platform/gtk/win32_emulation/gtk_windows.h"
@@ -23,6 +26,8 @@ struct BrowserAdapter::Control {
   bool interfaceHeld = false;       // the IWebBrowser2 reference's counterpart
   bool silent = false;
   bool offline = false;
+  UserGestures gestures;  // the user's presses in the view, spent by hand-offs and downloads
+  std::unique_ptr<DownloadGuard> downloads;  // from creation until destroyControl
 };
 
 namespace {
@@ -39,9 +44,13 @@ const char* requestUri(WebKitNavigationAction* action) {
 }
 
 // A request for a new window: the program may cancel it; otherwise the page opens outside the
-// main window and the view keeps its own page.
-void askForNewWindow(Control* control, const char* uri) {
+// main window and the view keeps its own page. The page is untrusted, so only a request the user
+// made gets that far: WebKit's gesture flag says the request came from the user's input (not a
+// script run on load, by a timer or by a scripted click), and each press in the view allows one.
+void askForNewWindow(Control* control, WebKitNavigationAction* action) {
+  const char* uri = requestUri(action);
   if (uri[0] == '\0') return;  // nothing to hand over (window.open() without an address)
+  if (!webkit_navigation_action_is_user_gesture(action) || !control->gestures.take()) return;
   if (!control->events->newWindow(cp936FromUtf8OrMarks(uri))) openInDefaultBrowser(uri);
 }
 
@@ -57,7 +66,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     // target=_blank links and targets naming no frame of the page.
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    askForNewWindow(control, requestUri(action));
+    askForNewWindow(control, action);
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -65,6 +74,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = requestUri(action);
+    control->downloads->navigationDecided(uri, webkit_navigation_action_is_user_gesture(action));
     // WebKit has no cache-only mode; offline, the view leaves the network alone instead.
     if (control->events->beforeNavigate(cp936FromUtf8OrMarks(uri)) ||
         (control->offline && isNetworkAddress(uri))) {
@@ -80,7 +90,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
 // window.open(): no view is offered for the new page, so it opens outside.
 GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
   auto* control = static_cast<Control*>(data);
-  if (control->window != 0) askForNewWindow(control, requestUri(action));
+  if (control->window != 0) askForNewWindow(control, action);
   return nullptr;
 }
 
@@ -92,6 +102,18 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
     webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
   }
   return TRUE;
+}
+
+// Presses in the view are what lets the page act outside it (UserGestures). A double click's
+// extra event and a modifier key on its own are no new press.
+gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+  if (event->type == GDK_BUTTON_PRESS) static_cast<Control*>(data)->gestures.press();
+  return FALSE;
+}
+
+gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+  if (event->is_modifier == 0) static_cast<Control*>(data)->gestures.press();
+  return FALSE;
 }
 
 void onDestroy(GtkWidget*, gpointer data) { static_cast<Control*>(data)->window = 0; }
@@ -149,6 +171,10 @@ BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect
   g_signal_connect(widget, "create", G_CALLBACK(onCreate), raw);
   g_signal_connect(widget, "script-dialog", G_CALLBACK(onScriptDialog), raw);
   g_signal_connect(widget, "destroy", G_CALLBACK(onDestroy), raw);
+  g_signal_connect(widget, "button-press-event", G_CALLBACK(onButtonPress), raw);
+  g_signal_connect(widget, "key-press-event", G_CALLBACK(onKeyPress), raw);
+  refusePageTakeOvers(control->view);
+  control->downloads = std::make_unique<DownloadGuard>(control->view, control->gestures);
 
   const BrowserHandle handle = ++lastHandle_;
   controls_.emplace(handle, std::move(control));
@@ -199,6 +225,7 @@ void BrowserAdapter::destroyControl(BrowserHandle control) {
   if (found == controls_.end()) return;
   Control* raw = found->second.get();
   g_signal_handlers_disconnect_by_data(raw->view, raw);
+  raw->downloads.reset();  // closes an open file chooser and cancels its download
   // Destroying the widget closes the page (and with it the web process) and removes it from the
   // host's container; the window adapter drops its handle when the widget goes.
   if (raw->window != 0) gtk_widget_destroy(GTK_WIDGET(raw->view));

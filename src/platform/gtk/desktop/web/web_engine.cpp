@@ -15,9 +15,12 @@ WebKitSettings* makeSettings() {
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Nothing in the program may open a page's inspector.
   webkit_settings_set_enable_developer_extras(settings, FALSE);
-  // The embedded Windows component has no pop-up blocker: a page's window.open() always asks for
-  // a new window, which the browser adapter then opens outside the program.
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  // The page is untrusted: window.open() asks for a new window only from the user's own input,
+  // and the browser adapter checks that again before anything leaves the program.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // A page may not make the fixed-size window full screen: its request fails as in a browser
+  // that refuses (the view also refuses WebKit's enter-fullscreen, see page_refusals.h).
+  webkit_settings_set_enable_fullscreen(settings, FALSE);
   return settings;
 }
 
