@@ -24,11 +24,12 @@ for preset in win64 win32 linux; do
   cmake --build --preset "$preset"
 done
 
-# The release artifacts (Debian package, portable zip, installer) that the package tests check.
-bash scripts/package.sh dist
-
+# Every test, also those that run only when asked: the ones that change this machine (label
+# machine: the .deb installed on the host, a Debian system made with debootstrap) and the
+# minute-long fuzzing. The release artifacts the package tests check are made by their fixture
+# (package.artifacts runs scripts/package.sh into dist/).
 status=0
-ctest --preset linux || status=$?
+ZORVIK_MACHINE_TESTS=1 ZORVIK_LONG_FUZZ=1 ctest --preset linux || status=$?
 
 # The logic and its unit tests alone, without the program (ZORVIK_BUILD_PROGRAM=OFF), so that this
 # configuration keeps working: about a minute and a half to configure and build. A failure here is

@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """The tray icon and its menu on Linux.
 
-sni:    a private session bus with a fake StatusNotifierWatcher: the item registers with the tip
-        and the image at 16, 32 and its own 64 pixels; Activate hides and shows (centred) the
-        window; ContextMenu pops the five-row menu with its top-right corner at (x-5, y-5); each
-        command works by mouse;
-        the item registers again when the watcher restarts; "退出" ends with 0 and the item
-        disappears.
-xembed: no watcher, an XEmbed tray (trayer): the icon docks there and clicks toggle the window;
-        when a watcher turns up later the icon moves to it.
+sni:        a private session bus with a fake StatusNotifierWatcher: the item registers with the
+            tip and the image at 16, 32 and its own 64 pixels; Activate hides and shows
+            (centred) the window; ContextMenu pops the five-row menu with its top-right corner
+            at (x-5, y-5); each command works by mouse; "退出" ends with 0 and the item disappears.
+xembed:     no watcher, an XEmbed tray (trayer): the icon docks there, clicks toggle the window
+            and a right click pops the menu.
+host-moves: the icon moving between tray hosts as they come and go, one row of HOST_MOVES per
+            change: in the expected host only, and working there.
 
-usage: test_tray.py ZORVIK_BINARY ARTIFACT_DIR sni|xembed"""
+usage: test_tray.py ZORVIK_BINARY ARTIFACT_DIR sni|xembed|host-moves"""
 
 import os
 import re
@@ -43,6 +43,17 @@ class Watcher:
 
     def unregistered(self):
         return re.findall(r"^unregistered (\S+)$", self.session.log(self.log_name), re.M)
+
+    def items(self):
+        """The names registered now: every registration not followed by its name going away."""
+        live = []
+        for event, name in re.findall(r"^(registered|unregistered) (\S+)$",
+                                      self.session.log(self.log_name), re.M):
+            if name in live:
+                live.remove(name)
+            if event == "registered":
+                live.append(name)
+        return live
 
     def stop(self):
         self.session.stop(self.process)
@@ -230,16 +241,6 @@ def test_status_notifier(binary, artifacts):
         expect(lambda: session.browser_urls() == [HOME_URL],
                f"\"Tamblo网\" hands {HOME_URL} to the default browser", 10)
 
-        # The tray host restarts: the item registers with the new watcher.
-        watcher.stop()
-        watcher = Watcher(session, "watcher2")
-        expect(lambda: name in watcher.registered(),
-               "the item registers again with the restarted watcher", 5)
-        item.Activate(10, 10)
-        expect(client.hidden, "the item works after the restart", 5)
-        item.Activate(10, 10)
-        expect(client.shown_centred, "and shows the window again", 5)
-
         client.choose(lambda: item.ContextMenu(900, 700), 4)
         code = client.program.exit_code(10)
         check(code == 0, f"\"退出\" ends the program with 0 (got {code})")
@@ -287,29 +288,127 @@ def test_xembed(binary, artifacts):
         check(len(rows) == 5, "a right click pops the tray menu up")
         session.key(menu, "Escape")
         wait_for(lambda: not menu.viewable(), "the menu to close", 5)
-
-        # The tray is replaced: the icon docks in the new one and still works.
-        session.stop(trayer)
-        trayer, tray = start_tray(session, "trayer2")
-        icon = expect(lambda: tray_icon(session, tray), "the icon docks in the new tray", 5)
-        x, y, w, h = icon.client_rect()
-        session.click(x + w // 2, y + h // 2)
-        expect(client.hidden, "and a click there hides the window", 5)
-
-        # A StatusNotifierWatcher turns up: the icon moves to it.
-        watcher = Watcher(session, "watcher")
-        expect(watcher.registered, "a watcher that appears later gets the item", 5)
-        expect(lambda: tray_icon(session, tray) is None, "and the XEmbed icon goes", 5)
-        bus = dbus.bus.BusConnection(session.bus_address)
-        item = dbus.Interface(bus.get_object(watcher.registered()[0], "/StatusNotifierItem"),
-                              ITEM_INTERFACE)
-        item.Activate(10, 10)
-        expect(client.shown_centred, "Activate on it shows the window", 5)
         session.key(client.window, "Escape")
         code = client.program.exit_code(10)
         check(code == 0, f"Esc ends the program with 0 (got {code})")
 
 
+# --- the icon moving between tray hosts ---
+
+class Hosts:
+    """The tray hosts running on the session (a fake StatusNotifierWatcher, an XEmbed tray) and
+    the client whose icon moves between them."""
+
+    def __init__(self, session):
+        self.session = session
+        self.bus = dbus.bus.BusConnection(session.bus_address)
+        self.watcher = None
+        self.trayer = None
+        self.tray = None
+        self.client = None
+        self.item_name = None
+        self.started = 0
+
+    def running(self):
+        return tuple(host for host, up in (("watcher", self.watcher), ("xembed", self.trayer))
+                     if up)
+
+    def _name(self, prefix):
+        self.started += 1
+        return f"{prefix}{self.started}"
+
+    # The changes of HOST_MOVES.
+    def start_client(self):
+        self.client = Client(self.session)
+
+    def start_watcher(self):
+        self.watcher = Watcher(self.session, self._name("watcher"))
+
+    def stop_watcher(self):
+        self.watcher.stop()
+        self.watcher = None
+
+    def restart_watcher(self):
+        self.stop_watcher()
+        self.start_watcher()
+
+    def start_xembed(self):
+        self.trayer, self.tray = start_tray(self.session, self._name("trayer"))
+
+    def stop_xembed(self):
+        self.session.stop(self.trayer)
+        self.trayer = self.tray = None
+
+    def replace_xembed(self):
+        self.stop_xembed()
+        self.start_xembed()
+
+    # Where the icon is, and using it there. The item may come back under another bus name
+    # after a stay in the XEmbed tray: the one registered now is the client's.
+    def in_watcher(self):
+        items = self.watcher.items()
+        if len(items) != 1 or not self.bus.name_has_owner(items[0]):
+            return False
+        self.item_name = items[0]
+        return True
+
+    def toggle_with_watcher(self):
+        item = dbus.Interface(self.bus.get_object(self.item_name, "/StatusNotifierItem"),
+                              ITEM_INTERFACE)
+        item.Activate(10, 10)
+
+    def docked_icon(self):
+        return tray_icon(self.session, self.tray)
+
+
+# (hosts running before, the change, the host the icon is in afterwards). Each row starts where
+# the one before ended.
+HOST_MOVES = [
+    (("watcher",), "the client starts", Hosts.start_client, "watcher"),
+    (("watcher",), "the watcher restarts", Hosts.restart_watcher, "watcher"),
+    (("watcher",), "an XEmbed tray starts", Hosts.start_xembed, "watcher"),
+    (("watcher", "xembed"), "the watcher goes for good", Hosts.stop_watcher, "xembed"),
+    (("xembed",), "the XEmbed tray is replaced", Hosts.replace_xembed, "xembed"),
+    (("xembed",), "a watcher appears", Hosts.start_watcher, "watcher"),
+    (("watcher", "xembed"), "the XEmbed tray goes", Hosts.stop_xembed, "watcher"),
+]
+
+
+def test_host_moves(binary, artifacts):
+    with Session(binary, SCREEN, True, artifacts) as session:
+        hosts = Hosts(session)
+        hosts.start_watcher()
+        for number, (before, change, act, expected) in enumerate(HOST_MOVES, 1):
+            if hosts.running() != before:
+                raise Failure(f"HOST_MOVES row {number} expects {before} running, the row "
+                              f"before left {hosts.running()}")
+            act(hosts)
+            client = hosts.client
+            if expected == "watcher":
+                expect(hosts.in_watcher, f"{change}: the item is registered with the watcher", 5)
+                if hosts.tray is not None:
+                    expect(lambda: hosts.docked_icon() is None,
+                           f"{change}: and the icon is not in the XEmbed tray", 5)
+
+                def toggle():
+                    hosts.toggle_with_watcher()
+            else:
+                icon = expect(hosts.docked_icon, f"{change}: the icon docks in the XEmbed tray", 5)
+                x, y, w, h = icon.client_rect()
+
+                def toggle():
+                    hosts.session.click(x + w // 2, y + h // 2)
+            session.screenshot(f"tray_host_move_{number}")
+            toggle()
+            expect(client.hidden, f"{change}: using the icon there hides the window", 5)
+            toggle()
+            expect(client.shown_centred, f"{change}: and shows it centred again", 5)
+        session.key(hosts.client.window, "Escape")
+        code = hosts.client.program.exit_code(10)
+        check(code == 0, f"Esc ends the program with 0 (got {code})")
+
+
 if __name__ == "__main__":
     main([("sni", lambda args: test_status_notifier(args.binary, args.artifacts)),
-          ("xembed", lambda args: test_xembed(args.binary, args.artifacts))])
+          ("xembed", lambda args: test_xembed(args.binary, args.artifacts)),
+          ("host-moves", lambda args: test_host_moves(args.binary, args.artifacts))])

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The tray menu as tray hosts that show an item's menu themselves see it (com.canonical.dbusmenu),
-and the icon moving between a StatusNotifierWatcher and an XEmbed tray.
+"""The tray menu as tray hosts that show an item's menu themselves see it (com.canonical.dbusmenu).
+(The icon moving between a StatusNotifierWatcher and an XEmbed tray: test_tray.py host-moves.)
 
 dbusmenu:     a fake watcher: the item names its menu in Menu; the layout read over D-Bus holds
               "Tamblo网", a separator, "显示", "隐藏", "退出" (UTF-8, enabled, ids 20001..20005);
@@ -9,11 +9,8 @@ xfce:         a real StatusNotifier host, xfce4-panel: the icon is found on scre
               left clicks hide and show the window centred; a right click opens the panel's
               rendering of our menu with five rows; "隐藏", "显示", "Tamblo网" and "退出" work
               when clicked there, and the item leaves the bus.
-watcher-gone: a fake watcher and trayer: the icon is an item; the watcher goes for good, so the
-              icon docks in trayer and works there; a watcher appears again, so the item
-              registers and the icon leaves trayer.
 
-usage: test_tray_menu.py ZORVIK_BINARY ARTIFACT_DIR dbusmenu|xfce|watcher-gone HOME_SITE"""
+usage: test_tray_menu.py ZORVIK_BINARY ARTIFACT_DIR dbusmenu|xfce"""
 
 import re
 import time
@@ -22,7 +19,7 @@ import dbus
 
 from fake_watcher import WATCHER
 from harness import HOME_SITE, TEXTS, Session, Window, check, expect, main, wait_for
-from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher, start_tray, tray_icon
+from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher
 
 MENU_INTERFACE = "com.canonical.dbusmenu"
 # The pop-up's rows as the tray exports them: identifiers from 20001, captions from the build.
@@ -251,44 +248,6 @@ def test_xfce(binary, artifacts, home_site):
                "and its image leaves the panel", 5)
 
 
-# --- the watcher goes and comes back ---
-
-def test_watcher_gone(binary, artifacts, home_site):
-    with Session(binary, SCREEN, True, artifacts) as session:
-        trayer, tray = start_tray(session, "trayer")
-        watcher = Watcher(session, "watcher")
-        client = Client(session)
-        bus = dbus.bus.BusConnection(session.bus_address)
-        name = expect(watcher.registered, "with a watcher the icon is an item", 5)[0]
-        time.sleep(0.5)
-        check(tray_icon(session, tray) is None, "and not in the XEmbed tray")
-
-        watcher.stop()
-        icon = expect(lambda: tray_icon(session, tray),
-                      "the watcher goes for good: the icon docks in the XEmbed tray", 5)
-        session.screenshot("tray_watcher_gone")
-        x, y, w, h = icon.client_rect()
-        session.click(x + w // 2, y + h // 2)
-        expect(client.hidden, "a left click on it there hides the window", 5)
-        session.click(x + w // 2, y + h // 2)
-        expect(client.shown_centred, "and the next shows it centred", 5)
-
-        watcher = Watcher(session, "watcher2")
-        expect(lambda: name in watcher.registered(),
-               "a watcher appears again: the item registers with it", 5)
-        expect(lambda: tray_icon(session, tray) is None, "and the icon leaves the XEmbed tray", 5)
-        item = dbus.Interface(bus.get_object(name, "/StatusNotifierItem"), ITEM_INTERFACE)
-        item.Activate(10, 10)
-        expect(client.hidden, "Activate on the item works again", 5)
-        session.stop(trayer)
-        item.Activate(10, 10)
-        expect(client.shown_centred, "also without the XEmbed tray", 5)
-        session.key(client.window, "Escape")
-        code = client.program.exit_code(10)
-        check(code == 0, f"Esc ends the program with 0 (got {code})")
-
-
 if __name__ == "__main__":
     main([(name, lambda args, test=test: test(args.binary, args.artifacts, HOME_SITE))
-          for name, test in (("dbusmenu", test_dbusmenu), ("xfce", test_xfce),
-                             ("watcher-gone", test_watcher_gone))])
+          for name, test in (("dbusmenu", test_dbusmenu), ("xfce", test_xfce))])

@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """A urlmon.dll placed beside the program is the one bound, as on Windows: a library that records
 its calls gets the user-agent option with the 135 bytes of the mobile user agent (and, installing
-nothing, leaves the page requests with WebKit's own user agent); a library without the export
-ends the program with the "错误" report and exit code 255, before any page is requested.
+nothing, leaves the page requests with WebKit's own user agent); a library without the export is
+a fatal error: a modal dialog titled "错误" reports it before any page is requested, the program
+waits for it, and ends with 255 (0xFFFFFFFF) once it is dismissed.
 
 Usage: test_urlmon_beside_program.py <zorvik binary> <folder for screenshots>
        <recording urlmon.dll> <urlmon.dll without the export>"""
 
 import os
 import shutil
+import time
 
 import web_page
-from harness import TEXTS, USER_AGENT, Session, Window, check, expect, main
+from harness import TEXTS, USER_AGENT, Session, Window, check, expect, main, wait_for
 
 EXPECTED_CALL = (f"option=0x10000001 length={len(USER_AGENT)} reserved=0 "
                  f"text={USER_AGENT}")
@@ -46,11 +48,21 @@ def library_without_export(args):
                  name="urlmon-no-export") as session:
         program = session.start_program_at(install(session, args.binary, args.files[1]))
         title = TEXTS["FatalTitle"]
-        box = expect(lambda: session.search(name=title),
-                     f"a \"{title}\" report appears", 20)[0]
-        session.key(Window(session, box), "Return")
+
+        def report():
+            found = session.search(name=title)
+            return Window(session, found[0]) if found else None
+        box = expect(report, f"a \"{title}\" box reports the fatal error", 20)
+        check("_NET_WM_WINDOW_TYPE_DIALOG" in box.prop("_NET_WM_WINDOW_TYPE"), "it is a dialog")
+        check("_NET_WM_STATE_MODAL" in box.prop("_NET_WM_STATE"), "it is modal")
+        time.sleep(0.5)
+        path, _ = session.screenshot("fatal_report")
+        print("screenshot:", path, flush=True)
+        check(program.alive(), "the program waits until the box is dismissed")
+        session.key(box, "Return")
         code = program.exit_code(10)
         check(code == 255, f"dismissed, the report ends the program with 255 (got {code})")
+        wait_for(lambda: report() is None, "the box to go", 5)
         check(not session.proxy.requests(), f"no request was made {session.proxy.requests()}")
 
 

@@ -136,13 +136,6 @@ TEST_F(Identity, WhatIsInstalledForEachKindOfText) {
   }
 }
 
-TEST(UserAgents, TheTwoTextsByteForByte) {
-  EXPECT_EQ(std::strlen(texts::MobileUserAgent), 135u);
-  EXPECT_EQ(std::strlen(texts::FallbackUserAgent), 64u);
-  EXPECT_STREQ(texts::FallbackUserAgent,
-               "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 5.1; Trident/5.0;)");
-}
-
 TEST(BrowserBoxSettings, ReadingTheRecord) {
   struct Case {
     const char* name;

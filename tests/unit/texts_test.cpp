@@ -1,10 +1,14 @@
-// Every text of the program is the code page 936 spelling of its readable form.
+// Every text of the program is the code page 936 spelling of its readable form. The table below
+// is a second, independently typed copy of texts.def: a text changed in one place only fails here.
 #include "services/texts.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace zorvik::test {
 namespace {
@@ -23,35 +27,97 @@ std::string toCp936(const std::string& utf8) {
   return out;
 }
 
-TEST(Texts, AreCodePage936Bytes) {
-  const std::vector<std::pair<const char*, std::string>> cases = {
-      {texts::FatalTitle, "错误"},
-      {texts::FatalHeader, "运行时出错!"},
-      {texts::FatalCodeLabel, "错误代码："},
-      {texts::FatalMessageLabel, "错误信息："},
-      {texts::LoadTemplatesFailed, "载入窗口模板数据段出错!"},
-      {texts::LoadStartWindowFailed, "载入启动窗口失败"},
-      {texts::AllocFailedFormat, "分配 %d 字节内存失败!"},
-      {texts::StackError, "调用DLL命令后发现堆栈错误"},
-      {texts::BindFailedFormat, "无法找到指定DLL库文件“%s”中的输出命令“%s”"},
-      {texts::ViewMissing, "指定窗口或窗口组件不存在或尚未载入"},
-      {texts::MainWindowTitle, "Zorvik " ZORVIK_HOME_SITE},
-      {texts::HomeSite, ZORVIK_HOME_SITE},
-      {texts::HomeSiteUrl, "http://" ZORVIK_HOME_SITE},
-      {texts::TrayTip, "Tamblo笑话客户端"},
-      {texts::MenuTray, "托盘菜单"},
-      {texts::MenuSite, "Tamblo网"},
-      {texts::MenuSeparator, "-"},
-      {texts::MenuShow, "显示"},
-      {texts::MenuHide, "隐藏"},
-      {texts::MenuExit, "退出"},
-      {texts::BrowserBoxName, "超文本浏览框1"},
-      {texts::MobileUserAgent,
-       "Mozilla/5.0 (Linux; U; Android 2.2; en-us; Nexus One Build/FRF91) AppleWebKit/533.1 "
-       "(KHTML, like Gecko) Version/4.0 Mobile Safari/533.1"},
-      {texts::IeWindowTitle, "Microsoft Internet Explorer"},
+// One entry as typed here: its name, the program's bytes, their number in code page 936 and the
+// readable UTF-8 spelling.
+struct TypedText {
+  const char* name;
+  const char* text;
+  std::size_t bytes;
+  std::string utf8;
+};
+#define TYPED(name, bytes, utf8) \
+  TypedText { #name, texts::name, bytes, utf8 }
+
+// The home site is the build's setting, so its three entries follow it.
+constexpr std::size_t SiteBytes = sizeof(ZORVIK_HOME_SITE) - 1;
+
+const std::vector<TypedText>& typedTexts() {
+  static const std::vector<TypedText> table = {
+      TYPED(Empty, 0, ""),
+      TYPED(FatalTitle, 4, "错误"),
+      TYPED(FatalHeader, 11, "运行时出错!"),
+      TYPED(FatalCodeLabel, 10, "错误代码："),
+      TYPED(FatalMessageLabel, 10, "错误信息："),
+      TYPED(LoadTemplatesFailed, 23, "载入窗口模板数据段出错!"),
+      TYPED(LoadStartWindowFailed, 16, "载入启动窗口失败"),
+      TYPED(AllocFailedFormat, 21, "分配 %d 字节内存失败!"),
+      TYPED(StackError, 25, "调用DLL命令后发现堆栈错误"),
+      TYPED(BindFailedFormat, 45, "无法找到指定DLL库文件“%s”中的输出命令“%s”"),
+      TYPED(ViewMissing, 34, "指定窗口或窗口组件不存在或尚未载入"),
+      TYPED(HomeSite, SiteBytes, ZORVIK_HOME_SITE),
+      TYPED(HomeSiteUrl, 7 + SiteBytes, "http://" ZORVIK_HOME_SITE),
+      TYPED(MainWindowTitle, 7 + SiteBytes, "Zorvik " ZORVIK_HOME_SITE),
+      TYPED(TrayTip, 16, "Tamblo笑话客户端"),
+      TYPED(MenuTray, 8, "托盘菜单"),
+      TYPED(MenuSite, 8, "Tamblo网"),
+      TYPED(MenuSeparator, 1, "-"),
+      TYPED(MenuShow, 4, "显示"),
+      TYPED(MenuHide, 4, "隐藏"),
+      TYPED(MenuExit, 4, "退出"),
+      TYPED(BrowserBoxName, 13, "超文本浏览框1"),
+      // The two user agents byte for byte: the browser control is handed exactly these.
+      TYPED(MobileUserAgent, 135,
+            "Mozilla/5.0 (Linux; U; Android 2.2; en-us; Nexus One Build/FRF91) AppleWebKit/533.1 "
+            "(KHTML, like Gecko) Version/4.0 Mobile Safari/533.1"),
+      TYPED(FallbackUserAgent, 64,
+            "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 5.1; Trident/5.0;)"),
+      TYPED(UrlmonLibrary, 10, "urlmon.dll"),
+      TYPED(UrlmonExport, 21, "UrlMkSetSessionOption"),
+      TYPED(IeWindowTitle, 27, "Microsoft Internet Explorer"),
+      TYPED(OpenVerb, 4, "open"),
+      TYPED(ApplicationIcon, 12, "DEFAULT_ICON"),
   };
-  for (const auto& [text, utf8] : cases) EXPECT_EQ(std::string(text), toCp936(utf8)) << utf8;
+  return table;
+}
+#undef TYPED
+
+// The names texts.def itself lists, in its order.
+const std::vector<std::string>& definedNames() {
+  static const std::vector<std::string> names = {
+#define ZTEXT(name, literal) #name,
+#include "services/texts.def"
+#undef ZTEXT
+  };
+  return names;
+}
+
+bool typed(const std::string& name) {
+  const auto& table = typedTexts();
+  return std::any_of(table.begin(), table.end(),
+                     [&](const TypedText& t) { return t.name == name; });
+}
+
+TEST(Texts, EveryEntryOfTextsDefIsTypedOnceInTheTable) {
+  for (const std::string& name : definedNames()) {
+    EXPECT_TRUE(typed(name)) << "texts.def has " << name << ", the table in "
+                             << "tests/unit/texts_test.cpp has no row for it: add TYPED(" << name
+                             << ", <its length in code page 936>, \"<its text, typed again>\")";
+  }
+  std::vector<std::string> names;
+  for (const TypedText& t : typedTexts()) names.push_back(t.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end())
+      << "a name has two rows in the table";
+  EXPECT_EQ(typedTexts().size(), definedNames().size())
+      << "the table and texts.def must list the same entries";
+}
+
+TEST(Texts, AreTheCodePage936BytesOfTheirTypedSpelling) {
+  for (const TypedText& t : typedTexts()) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(std::string(t.text), toCp936(t.utf8)) << t.utf8;
+    EXPECT_EQ(std::strlen(t.text), t.bytes);
+  }
 }
 
 }  // namespace

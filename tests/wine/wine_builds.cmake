@@ -5,7 +5,9 @@
 #           (scripts/setup-i386-emulation.sh); its tests report a skip when the machine refuses.
 # For each ARCH: zorvik_wine_exe_ARCH, zorvik_wine_cc_ARCH (mingw gcc for the helpers, empty when
 # missing), zorvik_wine_prefix_ARCH (start of the case name: "" for x86_64, "i686_"),
-# zorvik_wine_state_ARCH (the shared prefix of one run), zorvik_wine_fixture_ARCH.
+# zorvik_wine_state_ARCH (the shared prefix of one run), zorvik_wine_fixture_ARCH,
+# zorvik_wine_preset_ARCH (the preset of the build folder) and zorvik_wine_build_fixture_ARCH (the
+# fixture that brings that build up to date before its tests run it).
 set(ZORVIK_WIN64_EXE "${CMAKE_SOURCE_DIR}/build/win64/zorvik.exe"
     CACHE FILEPATH "zorvik.exe of the win64 preset, run by the Wine tests")
 set(ZORVIK_WIN32_EXE "${CMAKE_SOURCE_DIR}/build/win32/zorvik.exe"
@@ -25,5 +27,9 @@ set(zorvik_wine_state_x86_64 ${CMAKE_BINARY_DIR}/tests/wine/wine-state)
 set(zorvik_wine_state_i686 ${CMAKE_BINARY_DIR}/tests/wine/wine-state-i686)
 set(zorvik_wine_fixture_x86_64 wine.env)
 set(zorvik_wine_fixture_i686 wine.i686_env)
+set(zorvik_wine_preset_x86_64 win64)
+set(zorvik_wine_preset_i686 win32)
+set(zorvik_wine_build_fixture_x86_64 wine.build)
+set(zorvik_wine_build_fixture_i686 wine.i686_build)
 # An i686 test that finds no working emulation exits with this code, which CTest shows as skipped.
 set(zorvik_wine_skip_code 77)

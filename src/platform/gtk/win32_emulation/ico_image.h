@@ -1,7 +1,7 @@
 #pragma once
 // Icon images from ICO bytes, as GdkPixbufs. Only what the program's icons use is read: images of
-// 24 or 32 bits per pixel with their AND mask. Every read is bounds-checked; anything else gives
-// null.
+// 24 or 32 bits per pixel with their AND mask, decoded by icon_pixels.h. Every read is
+// bounds-checked; anything else gives null.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstddef>
