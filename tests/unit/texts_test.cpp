@@ -50,6 +50,18 @@ TEST(Texts, AreCodePage936Bytes) {
        "Mozilla/5.0 (Linux; U; Android 2.2; en-us; Nexus One Build/FRF91) AppleWebKit/533.1 "
        "(KHTML, like Gecko) Version/4.0 Mobile Safari/533.1"},
       {texts::IeWindowTitle, "Microsoft Internet Explorer"},
+      {texts::LoadErrorTitle, "无法打开网页"},
+      {texts::LoadErrorNoNetwork, "没有网络连接。请检查网线或无线网络。"},
+      {texts::LoadErrorNameNotResolved, "找不到网站的服务器：网址中的主机名无法解析。"},
+      {texts::LoadErrorRefused, "网站的服务器拒绝了连接。"},
+      {texts::LoadErrorTimedOut, "连接网站的服务器超时。"},
+      {texts::LoadErrorTls,
+       "无法建立安全连接：网站的证书不可信，或连接已被他人篡改。"
+       "为保护您的安全，本程序不会打开此网页。"},
+      {texts::LoadErrorOther, "网页无法载入。"},
+      {texts::LoadErrorAddressLabel, "网址："},
+      {texts::LoadErrorRetry, "重试"},
+      {texts::LoadErrorAutoRetry, "网络恢复后，本程序会自动重新载入。"},
   };
   for (const auto& [text, utf8] : cases) EXPECT_EQ(std::string(text), toCp936(utf8)) << utf8;
 }

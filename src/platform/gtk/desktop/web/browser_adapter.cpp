@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/gtk/desktop/default_browser.h"
+#include "platform/gtk/desktop/web/error_page_view.h"
 #include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/system/captions.h"
 #include "platform/gtk/win32_emulation/gtk_windows.h"
@@ -23,6 +24,8 @@ struct BrowserAdapter::Control {
   bool interfaceHeld = false;       // the IWebBrowser2 reference's counterpart
   bool silent = false;
   bool offline = false;
+  // The program's own page for a failed load; made with the view, gone before it.
+  std::unique_ptr<ErrorPageView> errorPage;
 };
 
 namespace {
@@ -149,6 +152,7 @@ BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect
   g_signal_connect(widget, "create", G_CALLBACK(onCreate), raw);
   g_signal_connect(widget, "script-dialog", G_CALLBACK(onScriptDialog), raw);
   g_signal_connect(widget, "destroy", G_CALLBACK(onDestroy), raw);
+  raw->errorPage = std::make_unique<ErrorPageView>(raw->view);
 
   const BrowserHandle handle = ++lastHandle_;
   controls_.emplace(handle, std::move(control));
@@ -187,7 +191,9 @@ void BrowserAdapter::execZoom(BrowserHandle control, std::int32_t level) {
 void BrowserAdapter::navigate(BrowserHandle control, const std::string& address) {
   Control* found = find(control);
   if (found == nullptr || found->window == 0 || address.empty()) return;
-  webkit_web_view_load_uri(found->view, webAddress(address).c_str());
+  const std::string uri = webAddress(address);
+  found->errorPage->setHome(uri);  // where its retries go
+  webkit_web_view_load_uri(found->view, uri.c_str());
 }
 
 void BrowserAdapter::releaseBrowser(BrowserHandle control) {
@@ -199,6 +205,7 @@ void BrowserAdapter::destroyControl(BrowserHandle control) {
   if (found == controls_.end()) return;
   Control* raw = found->second.get();
   g_signal_handlers_disconnect_by_data(raw->view, raw);
+  raw->errorPage.reset();
   // Destroying the widget closes the page (and with it the web process) and removes it from the
   // host's container; the window adapter drops its handle when the widget goes.
   if (raw->window != 0) gtk_widget_destroy(GTK_WIDGET(raw->view));
