@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/gtk/desktop/web/engine_tuning.h"
+
 namespace zorvik::gtk {
 
 namespace {
@@ -18,6 +20,7 @@ WebKitSettings* makeSettings() {
   // The embedded Windows component has no pop-up blocker: a page's window.open() always asks for
   // a new window, which the browser adapter then opens outside the program.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  tuneWebSettings(settings);
   return settings;
 }
 
@@ -35,6 +38,11 @@ void installUserAgent(std::string_view text) {
 }
 
 WebKitWebView* newWebView() {
+  static const bool contextTuned = [] {
+    tuneWebContext(webkit_web_context_get_default());
+    return true;
+  }();
+  (void)contextTuned;
   return WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", sharedWebSettings(), nullptr));
 }
