@@ -33,8 +33,12 @@ gboolean ErrorPageView::onTlsFailed(WebKitWebView*, const char* uri, GTlsCertifi
 void ErrorPageView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* page = static_cast<ErrorPageView*>(self);
   if (event != WEBKIT_LOAD_COMMITTED) return;
-  page->showing_ = page->pending_;
-  page->pending_ = false;
+  // The error page's load can be overtaken by another one (a click, a retry) before it commits;
+  // then the page that commits is not the error page, and must not be retried every minute.
+  const char* committed = webkit_web_view_get_uri(page->view_);
+  page->showing_ =
+      !page->pendingUri_.empty() && committed != nullptr && page->pendingUri_ == committed;
+  page->pendingUri_.clear();
   if (page->showing_) {
     page->retry_.arm();
   } else {
@@ -45,7 +49,7 @@ void ErrorPageView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointe
 void ErrorPageView::show(LoadFailure failure, const char* uri) {
   const std::string failing = uri != nullptr ? uri : "";
   const std::string html = loadErrorPageHtml(failure, failing, home_);
-  pending_ = true;
+  pendingUri_ = failing;
   // Shown under the failed address, so that the view's history and address stay the page's.
   webkit_web_view_load_alternate_html(view_, html.c_str(), failing.c_str(), nullptr);
 }

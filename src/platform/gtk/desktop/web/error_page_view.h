@@ -40,7 +40,9 @@ class ErrorPageView {
   WebKitWebView* view_;
   std::string home_;
   NetworkRetry retry_;
-  bool pending_ = false;  // the error page was handed to the view and has not committed yet
+  // The address the error page was handed to the view under, until a page commits; empty when
+  // none is on its way.
+  std::string pendingUri_;
   bool showing_ = false;  // the view's committed page is the error page
 };
 
