@@ -11,11 +11,17 @@ connections, as a site that is down does.
       clicked (xdotool); then the home page is requested and painted.
   timed retry: the server accepts while the page shows; with no click and no network report the
       home page is requested again about a minute after the page appeared, not sooner.
+  tls failure: a link on the site to a 127.0.0.1 https server whose certificate nobody trusts
+      (made for the test) gives the page with the TLS wording; the handshake is tried once and
+      never let through.
 
 Usage: test_error_page.py <zorvik binary> <folder for the screenshots>"""
 
 import os
+import socket
+import ssl
 import subprocess
+import threading
 import time
 
 import web_page
@@ -78,6 +84,11 @@ def page_texts(session, program):
     return done.stdout
 
 
+def error_page_texts(session, program, reason):
+    return wait_for(lambda: (lambda t: t if reason in t else None)(page_texts(session, program)),
+                    "the page's texts in the accessibility tree", 20)
+
+
 def start(session, extra_env=None):
     # The accessibility bridge on, so that the page's texts can be read back.
     program = session.start_program(extra_env=dict(extra_env or {}, NO_AT_BRIDGE="0"))
@@ -85,8 +96,7 @@ def start(session, extra_env=None):
     button, seen = error_page_shown(session, window, "linux_error_page")
     reason, title, retry = (TEXTS[k] for k in ("LoadErrorRefused", "LoadErrorTitle",
                                                "LoadErrorRetry"))
-    texts = wait_for(lambda: (lambda t: t if reason in t else None)(page_texts(session, program)),
-                     "the page's texts in the accessibility tree", 20)
+    texts = error_page_texts(session, program, reason)
     for text in (title, reason, retry, f"http://{HOME_SITE}/"):
         check(text in texts, f"the error page says {text!r}")
     return program, window, button, seen
@@ -146,6 +156,80 @@ def timed_retry(args):
         check(program.alive(), "the client is still running")
 
 
+class UntrustedTlsServer:
+    """A 127.0.0.1 https server with a certificate made for the test, which no client trusts:
+    counts the handshakes tried and answers none."""
+
+    def __init__(self, folder):
+        key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                        "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1"],
+                       check=True, capture_output=True)
+        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        self.context.load_cert_chain(cert, key)
+        self.socket = socket.create_server(("127.0.0.1", 0))
+        self.port = self.socket.getsockname()[1]
+        self.handshakes = 0
+        threading.Thread(target=self._serve, daemon=True).start()
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self.socket.accept()
+            except OSError:
+                return
+            self.handshakes += 1
+            try:
+                with self.context.wrap_socket(connection, server_side=True) as tls:
+                    tls.recv(1)
+            except (OSError, ssl.SSLError):
+                pass  # the client refused the certificate
+
+    def close(self):
+        self.socket.close()
+
+
+# The site's page for the TLS case: one link, a band of its own colour, to the https server.
+LINK_RGB = (0x8B, 0x00, 0x8B)
+
+
+def tls_site(address):
+    page = f"""<!DOCTYPE html><html><body style="margin:0">
+<a href="{address}" style="display:block;height:300px;background:rgb{LINK_RGB}">secure</a>
+</body></html>"""
+    return {"/": ("text/html; charset=utf-8", page.encode())}
+
+
+def tls_failure(args):
+    with Session(args.binary, (1024, 768), artifacts=args.artifacts, name="error-page",
+                 content={}) as session:
+        server = UntrustedTlsServer(session.root)
+        try:
+            address = f"https://127.0.0.1:{server.port}/secure"
+            session.proxy.content = tls_site(address)
+            # The https server is reached directly, as a site's own https server would be.
+            program = session.start_program(extra_env={"NO_AT_BRIDGE": "0",
+                                                       "no_proxy": "127.0.0.1"})
+            window = session.main_window(program, 15)
+            left, top = view_points(window)
+            expect(lambda: session.pixels().pixel(left + 200, top + 100) == LINK_RGB,
+                   "the site's page with the https link", 20)
+            session.run("xdotool", "mousemove", "--sync", str(left + 200), str(top + 100),
+                        "click", "1")
+            error_page_shown(session, window, "linux_error_page_tls")
+            texts = error_page_texts(session, program, TEXTS["LoadErrorTls"])
+            for text in (TEXTS["LoadErrorTitle"], TEXTS["LoadErrorTls"], address):
+                check(text in texts, f"the error page says {text!r}")
+            check(TEXTS["LoadErrorRefused"] not in texts, "and not another reason")
+            check(server.handshakes >= 1, f"the client tried the handshake ({server.handshakes})")
+            time.sleep(2)
+            check(server.handshakes == 1, "and tried no other way in afterwards "
+                                          f"({server.handshakes} handshakes)")
+            check(program.alive(), "the client is still running")
+        finally:
+            server.close()
+
+
 if __name__ == "__main__":
     main([("network back", network_back), ("retry link", retry_link),
-          ("timed retry", timed_retry)])
+          ("timed retry", timed_retry), ("tls failure", tls_failure)])
