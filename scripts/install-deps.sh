@@ -13,7 +13,8 @@ test_packages=(
   libgtest-dev libgmock-dev googletest clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 xdotool x11-utils openbox trayer xfce4-panel xfconf locales python3 python3-dbus
-  python3-gi dpkg-dev lintian desktop-file-utils appstream nsis zip debootstrap clang-format flake8
+  python3-gi gir1.2-atspi-2.0 at-spi2-core dpkg-dev lintian desktop-file-utils appstream nsis zip
+  debootstrap clang-format flake8
 )
 
 packages=("${run_packages[@]}")

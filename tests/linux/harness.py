@@ -61,14 +61,16 @@ class Program:
 class Session(Desktop):
     """One private desktop of the given screen size, optionally with openbox, whose http_proxy is
     a web server answering every request with `page`, or from `content` ({path: (type, bytes)})
-    over kept-alive HTTP/1.1 connections when it serves a content table (the web-view tests)."""
+    over kept-alive HTTP/1.1 connections when it serves a content table (the web-view tests).
+    Without `accepting` the server refuses connections until session.proxy.accept()."""
 
     def __init__(self, binary, screen=(1280, 1024), window_manager=False, artifacts=None,
-                 page=BLANK_PAGE, content=None, name="linux"):
+                 page=BLANK_PAGE, content=None, name="linux", accepting=True):
         self.binary = os.path.abspath(binary)
         self.screen = screen
         self.artifacts = artifacts or os.path.join(os.getcwd(), "screenshots")
-        self.proxy = WebServer(content=content, page=page, keep_alive=content is not None)
+        self.proxy = WebServer(content=content, page=page, keep_alive=content is not None,
+                               accepting=accepting)
         try:
             super().__init__(screen, window_manager, self.proxy.url, name)
         except BaseException:

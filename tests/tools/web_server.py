@@ -37,7 +37,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         if length:
             self.rfile.read(length)
-        status, kind, body, *extra = self.server.web.answer(path_of(self.path))
+        status, kind, body, *extra = self.server.web.answer(path_of(self.path), self.path)
         self.send_response(status)
         self.send_header("Content-Type", kind)
         for name, value in (extra[0] if extra else {}).items():
@@ -56,39 +56,61 @@ class _Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
     def handle_error(self, request, client_address):
-        # A client that hangs up mid-answer (a cancelled download) is no fault of the server's.
+        # A client that hangs up mid-answer (a cancelled download) or drops a kept-alive
+        # connection (on ending, or on leaving a page) is no fault of the server's; anything else
+        # is still printed.
         if not isinstance(sys.exc_info()[1], ConnectionError):
             super().handle_error(request, client_address)
 
 
 class WebServer:
     """content: {path: (content type, bytes[, {header: value}])}, answered by path (302 when the
-    headers hold a Location), 404 for other paths; without it every request gets `page`
-    (text/html). Runs from construction to close().
+    headers hold a Location), 404 for other paths; a value may also be a function of the request
+    target returning such a tuple, for answers that change while a test runs. Without content
+    every request gets `page` (text/html). Runs from construction to close().
 
     keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
     view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the
     latter: with a kept-alive connection open, the i686 release under Wine and qemu-i386 ends
-    with SIGSEGV instead of 0 after Esc (4 of 4 runs), which the x86_64 build does not."""
+    with SIGSEGV instead of 0 after Esc (4 of 4 runs), which the x86_64 build does not.
 
-    def __init__(self, content=None, page=BLANK_PAGE, keep_alive=False):
+    Without `accepting` the port is taken (bound) but not listened on, so every connection to it
+    is refused, as by a site that is down, until accept() is called."""
+
+    def __init__(self, content=None, page=BLANK_PAGE, keep_alive=False, accepting=True):
         self.content = content
         self.page = page.encode() if isinstance(page, str) else page
         self._requests = []
         self._lock = threading.Lock()
         handler = type("Handler", (_Handler,),
                        {"protocol_version": "HTTP/1.1" if keep_alive else "HTTP/1.0"})
-        self._server = _Server(("127.0.0.1", 0), handler)
+        self._server = _Server(("127.0.0.1", 0), handler, bind_and_activate=False)
         self._server.web = self
+        try:
+            self._server.server_bind()
+        except BaseException:
+            self._server.server_close()
+            raise
         self.port = self._server.server_address[1]
         self.url = "http://127.0.0.1:%d" % self.port
+        self._serving = False
+        if accepting:
+            self.accept()
+
+    def accept(self):
+        """Starts listening and answering (once)."""
+        if self._serving:
+            return
+        self._server.server_activate()
+        self._serving = True
         threading.Thread(target=self._server.serve_forever, daemon=True).start()
 
-    def answer(self, path):
+    def answer(self, path, target=None):
         if self.content is None:
             return 200, "text/html", self.page
         if path in self.content:
-            kind, body, *headers = self.content[path]
+            value = self.content[path]
+            kind, body, *headers = value(target or path) if callable(value) else value
             status = 302 if headers and "Location" in headers[0] else 200
             return (status, kind, body, *headers)
         return 404, "text/plain", b"not here"
@@ -108,7 +130,8 @@ class WebServer:
             lambda: next((r for r in self.requests() if predicate(r)), None), what, timeout)
 
     def close(self):
-        self._server.shutdown()
+        if self._serving:
+            self._server.shutdown()
         self._server.server_close()
 
     def __enter__(self):

@@ -76,6 +76,19 @@ const std::vector<TypedText>& typedTexts() {
       TYPED(IeWindowTitle, 27, "Microsoft Internet Explorer"),
       TYPED(OpenVerb, 4, "open"),
       TYPED(ApplicationIcon, 12, "DEFAULT_ICON"),
+      // The program's own page for a page that cannot be loaded.
+      TYPED(LoadErrorTitle, 12, "无法打开网页"),
+      TYPED(LoadErrorNoNetwork, 36, "没有网络连接。请检查网线或无线网络。"),
+      TYPED(LoadErrorNameNotResolved, 44, "找不到网站的服务器：网址中的主机名无法解析。"),
+      TYPED(LoadErrorRefused, 24, "网站的服务器拒绝了连接。"),
+      TYPED(LoadErrorTimedOut, 22, "连接网站的服务器超时。"),
+      TYPED(LoadErrorTls, 94,
+            "无法建立安全连接：网站的证书不可信，或连接已被他人篡改。"
+            "为保护您的安全，本程序不会打开此网页。"),
+      TYPED(LoadErrorOther, 14, "网页无法载入。"),
+      TYPED(LoadErrorAddressLabel, 6, "网址："),
+      TYPED(LoadErrorRetry, 4, "重试"),
+      TYPED(LoadErrorAutoRetry, 34, "网络恢复后，本程序会自动重新载入。"),
   };
   return table;
 }

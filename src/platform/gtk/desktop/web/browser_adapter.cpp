@@ -9,6 +9,7 @@
 
 #include "platform/gtk/desktop/default_browser.h"
 #include "platform/gtk/desktop/web/download_guard.h"
+#include "platform/gtk/desktop/web/error_page_view.h"
 #include "platform/gtk/desktop/web/page_refusals.h"
 #include "platform/gtk/desktop/web/user_gestures.h"
 #include "platform/gtk/desktop/web/web_engine.h"
@@ -28,6 +29,8 @@ struct BrowserAdapter::Control {
   bool offline = false;
   UserGestures gestures;  // the user's presses in the view, spent by hand-offs and downloads
   std::unique_ptr<DownloadGuard> downloads;  // from creation until destroyControl
+  // The program's own page for a failed load; made with the view, gone before it.
+  std::unique_ptr<ErrorPageView> errorPage;
 };
 
 namespace {
@@ -175,6 +178,7 @@ BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect
   g_signal_connect(widget, "key-press-event", G_CALLBACK(onKeyPress), raw);
   refusePageTakeOvers(control->view);
   control->downloads = std::make_unique<DownloadGuard>(control->view, control->gestures);
+  raw->errorPage = std::make_unique<ErrorPageView>(raw->view);
 
   const BrowserHandle handle = ++lastHandle_;
   controls_.emplace(handle, std::move(control));
@@ -213,7 +217,9 @@ void BrowserAdapter::execZoom(BrowserHandle control, std::int32_t level) {
 void BrowserAdapter::navigate(BrowserHandle control, const std::string& address) {
   Control* found = find(control);
   if (found == nullptr || found->window == 0 || address.empty()) return;
-  webkit_web_view_load_uri(found->view, webAddress(address).c_str());
+  const std::string uri = webAddress(address);
+  found->errorPage->setHome(uri);  // where its retries go
+  webkit_web_view_load_uri(found->view, uri.c_str());
 }
 
 void BrowserAdapter::releaseBrowser(BrowserHandle control) {
@@ -226,6 +232,7 @@ void BrowserAdapter::destroyControl(BrowserHandle control) {
   Control* raw = found->second.get();
   g_signal_handlers_disconnect_by_data(raw->view, raw);
   raw->downloads.reset();  // closes an open file chooser and cancels its download
+  raw->errorPage.reset();
   // Destroying the widget closes the page (and with it the web process) and removes it from the
   // host's container; the window adapter drops its handle when the widget goes.
   if (raw->window != 0) gtk_widget_destroy(GTK_WIDGET(raw->view));

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/gtk/desktop/web/engine_tuning.h"
+
 namespace zorvik::gtk {
 
 namespace {
@@ -21,6 +23,7 @@ WebKitSettings* makeSettings() {
   // A page may not make the fixed-size window full screen: its request fails as in a browser
   // that refuses (the view also refuses WebKit's enter-fullscreen, see page_refusals.h).
   webkit_settings_set_enable_fullscreen(settings, FALSE);
+  tuneWebSettings(settings);
   return settings;
 }
 
@@ -38,6 +41,11 @@ void installUserAgent(std::string_view text) {
 }
 
 WebKitWebView* newWebView() {
+  static const bool contextTuned = [] {
+    tuneWebContext(webkit_web_context_get_default());
+    return true;
+  }();
+  (void)contextTuned;
   return WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", sharedWebSettings(), nullptr));
 }
