@@ -50,6 +50,10 @@ TEST(Texts, AreCodePage936Bytes) {
        "Mozilla/5.0 (Linux; U; Android 2.2; en-us; Nexus One Build/FRF91) AppleWebKit/533.1 "
        "(KHTML, like Gecko) Version/4.0 Mobile Safari/533.1"},
       {texts::IeWindowTitle, "Microsoft Internet Explorer"},
+      {texts::WebProcessEndedTitle, "页面已停止运行"},
+      {texts::WebProcessEnded,
+       "显示此页面的进程多次意外结束，已不再自动重新载入。请在页面上点右键选择“重新载入”，"
+       "或重新启动程序。"},
   };
   for (const auto& [text, utf8] : cases) EXPECT_EQ(std::string(text), toCp936(utf8)) << utf8;
 }

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "platform/gtk/desktop/default_browser.h"
-#include "platform/gtk/desktop/web/web_engine.h"
+#include "platform/gtk/desktop/web/web_process_recovery.h"
 #include "platform/gtk/system/captions.h"
 #include "platform/gtk/win32_emulation/gtk_windows.h"
 
@@ -23,6 +24,7 @@ struct BrowserAdapter::Control {
   bool interfaceHeld = false;       // the IWebBrowser2 reference's counterpart
   bool silent = false;
   bool offline = false;
+  std::unique_ptr<WebProcessRecovery> recovery;  // while the view is the program's
 };
 
 namespace {
@@ -109,7 +111,9 @@ std::string webAddress(const std::string& address) {
   return "http://" + utf8;
 }
 
-BrowserAdapter::BrowserAdapter(GtkWindows& windows) : windows_(windows) {}
+BrowserAdapter::BrowserAdapter(GtkWindows& windows, WebEngine& engine,
+                               std::string webProcessEndedPage)
+    : windows_(windows), engine_(engine), webProcessEndedPage_(std::move(webProcessEndedPage)) {}
 
 BrowserAdapter::~BrowserAdapter() {
   while (!controls_.empty()) destroyControl(controls_.begin()->first);
@@ -127,7 +131,7 @@ BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect
 
   auto control = std::make_unique<Control>();
   control->events = events;
-  control->view = WEBKIT_WEB_VIEW(g_object_ref_sink(newWebView()));
+  control->view = WEBKIT_WEB_VIEW(g_object_ref_sink(engine_.newWebView()));
   GtkWidget* widget = GTK_WIDGET(control->view);
   gtk_widget_set_size_request(widget, clientArea.right - clientArea.left,
                               clientArea.bottom - clientArea.top);
@@ -149,6 +153,7 @@ BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect
   g_signal_connect(widget, "create", G_CALLBACK(onCreate), raw);
   g_signal_connect(widget, "script-dialog", G_CALLBACK(onScriptDialog), raw);
   g_signal_connect(widget, "destroy", G_CALLBACK(onDestroy), raw);
+  raw->recovery = std::make_unique<WebProcessRecovery>(raw->view, webProcessEndedPage_);
 
   const BrowserHandle handle = ++lastHandle_;
   controls_.emplace(handle, std::move(control));
@@ -199,6 +204,7 @@ void BrowserAdapter::destroyControl(BrowserHandle control) {
   if (found == controls_.end()) return;
   Control* raw = found->second.get();
   g_signal_handlers_disconnect_by_data(raw->view, raw);
+  raw->recovery.reset();
   // Destroying the widget closes the page (and with it the web process) and removes it from the
   // host's container; the window adapter drops its handle when the widget goes.
   if (raw->window != 0) gtk_widget_destroy(GTK_WIDGET(raw->view));
