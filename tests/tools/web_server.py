@@ -12,8 +12,10 @@ import checks
 BLANK_PAGE = b"<!DOCTYPE html><html><body style='margin:0;background:#fff'></body></html>"
 
 # One request as it arrived: monotonic time, method, request target (absolute for proxy
-# requests), Host, and User-Agent as the bytes on the wire (None when absent).
-Request = collections.namedtuple("Request", "time method target host agent")
+# requests), Host, User-Agent as the bytes on the wire (None when absent) and the Cookie header
+# (None when absent).
+Request = collections.namedtuple("Request", "time method target host agent cookie",
+                                 defaults=(None,))
 
 
 def path_of(target):
@@ -32,13 +34,16 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         # Header values arrive decoded as Latin-1; encoding back gives the wire bytes.
         self.server.web.record(Request(time.monotonic(), self.command, self.path,
                                        self.headers.get("Host"),
-                                       agent.encode("latin-1") if agent is not None else None))
+                                       agent.encode("latin-1") if agent is not None else None,
+                                       self.headers.get("Cookie")))
         length = int(self.headers.get("Content-Length") or 0)
         if length:
             self.rfile.read(length)
-        status, kind, body = self.server.web.answer(path_of(self.path))
+        status, kind, body, headers = self.server.web.answer(path_of(self.path))
         self.send_response(status)
         self.send_header("Content-Type", kind)
+        for name, value in headers:
+            self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         # Without it a browser's cache skips repeated requests.
         self.send_header("Cache-Control", "no-store")
@@ -50,8 +55,9 @@ class _Handler(http.server.BaseHTTPRequestHandler):
 
 
 class WebServer:
-    """content: {path: (content type, bytes)}, answered by path, 404 for other paths; without it
-    every request gets `page` (text/html). Runs from construction to close().
+    """content: {path: (content type, bytes[, [(header, value), ...]])}, answered by path, 404
+    for other paths; without it every request gets `page` (text/html). The table may be changed
+    while the server runs. Runs from construction to close().
 
     keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
     view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the
@@ -74,11 +80,11 @@ class WebServer:
 
     def answer(self, path):
         if self.content is None:
-            return 200, "text/html", self.page
+            return 200, "text/html", self.page, ()
         if path in self.content:
-            kind, body = self.content[path]
-            return 200, kind, body
-        return 404, "text/plain", b"not here"
+            kind, body, *headers = self.content[path]
+            return 200, kind, body, headers[0] if headers else ()
+        return 404, "text/plain", b"not here", ()
 
     def record(self, request):
         with self._lock:
