@@ -68,16 +68,15 @@ def run_until_stored(session, count=1, env=None):
 def cookies(args):
     with Session(args.binary, (1024, 768), artifacts=args.artifacts, content=CONTENT,
                  name="cookies") as session:
-        run_until_stored(session)
+        scripted = run_until_stored(session)[0]
         first = cookies_of_first_request(session, 0)
         check(first == "", f"the first run's first request has no cookie ({first!r})")
         started = session.proxy.requests()[-1].time
-        stored = run_until_stored(session)
+        run_until_stored(session)
         sent = cookies_of_first_request(session, started)
-        check(PERSISTENT in sent, f"run 2 sends the cookie with an expiry ({sent!r})")
+        check(PERSISTENT in sent, f"run 2 sends the server's cookie with an expiry ({sent!r})")
+        check(f"{scripted}=1" in sent, "and the one run 1's script set with an expiry")
         check(SESSION not in sent, f"run 2 does not send the session cookie ({sent!r})")
-        check(stored and all(n not in sent for n in stored),
-              "nor the cookie its own page sets later")
         cookie_file = os.path.join(session.root, "data", "zorvik", "cookies.sqlite")
         check(os.path.isfile(cookie_file), f"the cookies are kept in {cookie_file}")
 
@@ -103,9 +102,9 @@ def fresh_home(args):
                 os.path.join(".cache", "zorvik") + os.sep)
         check(os.path.join(ours[0], "cookies.sqlite") in written,
               "the cookies are in ~/.local/share/zorvik")
-        check(any(name.startswith(ours[0]) and "localstorage" in name.lower() or
-                  "storage" in name.lower() for name in written),
-              "so is the page's local storage")
+        local_storage = os.path.join(ours[0], "localstorage") + os.sep
+        check(any(name.startswith(local_storage) for name in written),
+              "the page's local storage is in ~/.local/share/zorvik/localstorage")
         others = [name for name in written if not name.startswith(ours)]
         check(not others, f"nothing else is written under HOME ({others})")
 
