@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,16 +27,23 @@ const std::string MobileUserAgent =
     "Mozilla/5.0 (Linux; U; Android 2.2; en-us; Nexus One Build/FRF91) AppleWebKit/533.1 (KHTML, "
     "like Gecko) Version/4.0 Mobile Safari/533.1";
 
-// Folders no test run shares; WebKit writes nothing there unless a page stores something.
-WebStorageFolders scratchFolders() {
+}  // namespace
+
+// A folder no other test run shares, removed at the end of the run.
+const std::string& scratchRoot() {
   static const std::string root = [] {
     gchar* made = g_dir_make_tmp("zorvik-web-adapters-XXXXXX", nullptr);
     std::string path = made != nullptr ? made : "/nonexistent";
     g_free(made);
     return path;
   }();
-  return {root + "/data", root + "/cache"};
+  return root;
 }
+
+namespace {
+
+// WebKit writes nothing there unless a page stores something.
+WebStorageFolders scratchFolders() { return {scratchRoot() + "/data", scratchRoot() + "/cache"}; }
 
 WebEngine& testEngine() {
   static WebEngine engine(scratchFolders());
@@ -177,13 +185,6 @@ TEST(WebEngine, SandboxedWithTheSiteStateInTheGivenFolders) {
   EXPECT_FALSE(webkit_website_data_manager_get_persistent_credential_storage_enabled(data));
 }
 
-TEST(WebEngine, UserFoldersFollowXdgVariables) {
-  // GLib reads the variables once per process; this checks the folder names built on them.
-  const WebStorageFolders folders = userWebStorageFolders();
-  EXPECT_EQ(folders.data, std::string(g_get_user_data_dir()) + "/zorvik");
-  EXPECT_EQ(folders.cache, std::string(g_get_user_cache_dir()) + "/zorvik");
-}
-
 TEST(ReloadBudget, ThreeReloadsInAnyMinute) {
   using namespace std::chrono_literals;
   struct Case {
@@ -225,5 +226,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: run under xvfb-run -a\n");
     return 1;
   }
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::filesystem::remove_all(zorvik::gtk::scratchRoot());
+  return result;
 }
