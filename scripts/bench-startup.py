@@ -10,7 +10,7 @@ same page for the home site to all of them, with the same user agent. Measured p
   - start: from process start to the first request for the home site arriving at the server;
   - memory: once the page has loaded (its script has fetched /loaded) and a second has passed,
     the PSS of the whole process tree (the browser and every process descended from it by parent
-    id, WebKit's or chromium's helpers included, also the sandboxed ones that start a session of
+    id, WebKit's or chromium's helpers included, also sandboxed ones that may run in a session of
     their own), summed from /proc/<pid>/smaps_rollup.
 Reports medians and the ratios client/floor and client/surf. Each run gets its own X display,
 D-Bus session and empty HOME/XDG directories (so no run profits from a cache left by another).

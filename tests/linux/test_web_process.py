@@ -7,7 +7,7 @@
   does) the view asks for its page again and paints it; after the third automatic reload in a
   minute the next kill leaves the program's error page, which stays (no request) until the user
   picks Reload in the page's context menu.
-The processes are found by parent id: the sandboxed process starts a session of its own.
+The processes are found by parent id: the sandboxed process may run in a session of its own.
 
 Usage: test_web_process.py <zorvik binary> <folder for screenshots>"""
 

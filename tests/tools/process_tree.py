@@ -1,5 +1,5 @@
 """A process and everything it started, found by parent id in /proc. Not by session or process
-group: WebKit's sandbox (bubblewrap) starts the web process in a session of its own, and a
+group: WebKit's sandbox (bubblewrap) may start the web process in a session of its own, and a
 process may leave its parent's group, but the parent ids still lead back to the program."""
 import os
 
