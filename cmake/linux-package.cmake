@@ -56,7 +56,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZORVIK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${ZORVIK_HOME_SITE}/")
-# Depends comes from the libraries the binary links (dpkg-shlibdeps), not from a list kept here.
+# Depends comes from the libraries the binary links (dpkg-shlibdeps), plus the programs that no
+# library link shows: WebKit's web-process sandbox runs bubblewrap and xdg-dbus-proxy, and the
+# program refuses to show pages without it. tests/package checks Depends against both.
+set(ZORVIK_DEB_PROGRAM_DEPENDS bubblewrap xdg-dbus-proxy)
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${ZORVIK_DEB_PROGRAM_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -10,8 +10,8 @@ the same user agent. Measured per run:
   - first request: from process start to the first request for the home site at the server;
   - PSS after load: once the home page has loaded (its script has fetched /loaded) and a settle
     time has passed, the PSS of the whole process tree, summed from /proc/<pid>/smaps_rollup. The
-    tree is every descendant of the started process by parent id (a sandboxed web process runs in
-    a session of its own) plus anything left in its session;
+    tree is every descendant of the started process by parent id (a sandboxed web process may run
+    in a session of its own);
   - PSS after 20 pages: the same after the page has walked through 20 further pages of the site
     (each page asks the server where to go next, so no browser needs a hook);
   - back: the time from history.back() on page 20 to the 'pageshow' of page 19, measured in the
@@ -43,6 +43,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "linux"))
 import web_page  # noqa: E402
 from harness import HOME_SITE, USER_AGENT, Session  # noqa: E402
 from web_server import path_of  # noqa: E402
+import process_tree  # noqa: E402,I100  (found through the path harness sets)
 
 HOME_URL = f"http://{HOME_SITE}/"
 PAGES = 20
@@ -147,38 +148,13 @@ def content(plan):
     return table
 
 
-def process_tree(leader):
-    """The leader, its descendants by parent id, and what is left in its session."""
-    parents, sessions = {}, {}
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
-        try:
-            with open(f"/proc/{name}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        parents[int(name)] = int(fields[1])
-        sessions[int(name)] = int(fields[3])
-    members = {pid for pid, sid in sessions.items() if sid == leader}
-    members.add(leader)
-    grew = True
-    while grew:
-        grew = False
-        for pid, parent in parents.items():
-            if parent in members and pid not in members:
-                members.add(pid)
-                grew = True
-    return members
-
-
 def tree_memory_mib(leader):
     """(PSS, private dirty) of the process tree in MiB. PSS shares each shared page among the
     processes that map it, so it drops when other programs (other users of the machine) map the
     same libraries, and so does the private clean part; the private dirty part (heaps, caches,
     JavaScript, decoded images: what the tree itself wrote) does not depend on them."""
     pss = private = 0
-    for pid in process_tree(leader):
+    for pid in process_tree.tree(leader):
         try:
             with open(f"/proc/{pid}/smaps_rollup") as rollup:
                 for line in rollup:

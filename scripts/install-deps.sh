@@ -5,9 +5,11 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
+# bubblewrap and xdg-dbus-proxy run WebKit's web-process sandbox, which the client turns on.
 run_packages=(
   cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev
   libdbusmenu-glib-dev xvfb xauth imagemagick fonts-wqy-microhei dbus dbus-x11
+  bubblewrap xdg-dbus-proxy
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest clang libclang-rt-14-dev

@@ -1,18 +1,24 @@
-// The Linux library and browser adapters' own rules, without a display: which names the library
-// adapter resolves, what its built-in UrlMkSetSessionOption installs, and how an address given to
-// navigate becomes the address WebKit loads.
+// The Linux library and browser adapters' own rules: which names the library adapter resolves,
+// what its built-in UrlMkSetSessionOption installs in the engine it was given, how an address
+// given to navigate becomes the address WebKit loads, how the engine is set up (sandbox, the
+// site's storage folders), how often a view reloads after its web process ended, and the error
+// page it shows after that.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/gtk/desktop/web/browser_adapter.h"
+#include "platform/gtk/desktop/web/error_page.h"
 #include "platform/gtk/desktop/web/library_adapter.h"
 #include "platform/gtk/desktop/web/page_refusals.h"
 #include "platform/gtk/desktop/web/web_engine.h"
+#include "platform/gtk/desktop/web/web_process_recovery.h"
 
 namespace zorvik::gtk {
 namespace {
@@ -22,7 +28,30 @@ const std::string MobileUserAgent =
     "Mozilla/5.0 (Linux; U; Android 2.2; en-us; Nexus One Build/FRF91) AppleWebKit/533.1 (KHTML, "
     "like Gecko) Version/4.0 Mobile Safari/533.1";
 
-std::string installedUserAgent() { return webkit_settings_get_user_agent(sharedWebSettings()); }
+}  // namespace
+
+// A folder no other test run shares, removed at the end of the run.
+const std::string& scratchRoot() {
+  static const std::string root = [] {
+    gchar* made = g_dir_make_tmp("zorvik-web-adapters-XXXXXX", nullptr);
+    std::string path = made != nullptr ? made : "/nonexistent";
+    g_free(made);
+    return path;
+  }();
+  return root;
+}
+
+namespace {
+
+// WebKit writes nothing there unless a page stores something.
+WebStorageFolders scratchFolders() { return {scratchRoot() + "/data", scratchRoot() + "/cache"}; }
+
+WebEngine& testEngine() {
+  static WebEngine engine(scratchFolders());
+  return engine;
+}
+
+std::string installedUserAgent() { return webkit_settings_get_user_agent(testEngine().settings()); }
 
 // A permission request (the page asking for location, notifications, a camera...) that counts
 // the answers it is given.
@@ -66,14 +95,14 @@ TEST(LibraryAdapter, ResolvesOnlyTheBareUrlmonNameToTheBuiltInModule) {
       {"", false},
   };
   for (const Case& c : cases) {
-    LibraryAdapter library;
+    LibraryAdapter library(testEngine());
     const ModuleHandle module = library.loadLibrary(c.path);
     EXPECT_EQ(module, c.builtIn ? LibraryAdapter::builtinUrlmon() : 0) << c.path;
   }
 }
 
 TEST(LibraryAdapter, BuiltInModuleExportsOnlyUrlMkSetSessionOptionWhileLoaded) {
-  LibraryAdapter library;
+  LibraryAdapter library(testEngine());
   const ModuleHandle module = library.loadLibrary("urlmon.dll");
   EXPECT_NE(library.getProcAddress(module, "UrlMkSetSessionOption"), 0u);
   EXPECT_EQ(library.getProcAddress(module, "urlmksetsessionoption"), 0u);  // names are exact
@@ -89,7 +118,7 @@ TEST(LibraryAdapter, BuiltInModuleExportsOnlyUrlMkSetSessionOptionWhileLoaded) {
 }
 
 TEST(LibraryAdapter, UserAgentOptionInstallsACopyOfExactlyTheGivenLength) {
-  LibraryAdapter library;
+  LibraryAdapter library(testEngine());
   const EntryPoint entry =
       library.getProcAddress(library.loadLibrary("urlmon.dll"), "UrlMkSetSessionOption");
   // The text is followed by bytes that are not part of it and has no terminator.
@@ -118,7 +147,7 @@ TEST(LibraryAdapter, LibraryFileInADirectoryIsLoadedAsItsOwnLibrary) {
   // Written the Windows way, as the program builds "<program dir>\urlmon.dll".
   std::string path = ZORVIK_TEST_URLMON;
   std::replace(path.begin(), path.end(), '/', '\\');
-  LibraryAdapter library;
+  LibraryAdapter library(testEngine());
   const ModuleHandle module = library.loadLibrary(path);
   ASSERT_NE(module, 0u);
   EXPECT_NE(module, LibraryAdapter::builtinUrlmon());
@@ -157,16 +186,63 @@ TEST(BrowserAdapter, TextSizeLevelsZoomTextAroundOneAtMedium) {
   EXPECT_LT(TextZoomFactors[3], TextZoomFactors[4]);
 }
 
-TEST(WebEngine, SharedSettingsKeepTheUserAgentFromQuirks) {
-  WebKitSettings* settings = sharedWebSettings();
-  EXPECT_EQ(settings, sharedWebSettings());
+TEST(WebEngine, SettingsKeepTheUserAgentFromQuirksAndViewsShareThem) {
+  WebEngine& engine = testEngine();
+  WebKitSettings* settings = engine.settings();
   EXPECT_FALSE(webkit_settings_get_enable_site_specific_quirks(settings));
   EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(settings),
             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_ref_sink(engine.newWebView()));
+  EXPECT_EQ(webkit_web_view_get_settings(view), settings);
+  EXPECT_EQ(webkit_web_view_get_context(view), engine.context());
+  g_object_unref(view);
+}
+
+TEST(WebEngine, SandboxedWithTheSiteStateInTheGivenFolders) {
+  WebEngine& engine = testEngine();
+  EXPECT_TRUE(webkit_web_context_get_sandbox_enabled(engine.context()));
+  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(engine.context());
+  EXPECT_EQ(std::string(webkit_website_data_manager_get_base_data_directory(data)),
+            scratchFolders().data);
+  EXPECT_EQ(std::string(webkit_website_data_manager_get_base_cache_directory(data)),
+            scratchFolders().cache);
+  EXPECT_FALSE(webkit_website_data_manager_is_ephemeral(data));
+  EXPECT_FALSE(webkit_website_data_manager_get_persistent_credential_storage_enabled(data));
+}
+
+TEST(ReloadBudget, ThreeReloadsInAnyMinute) {
+  using namespace std::chrono_literals;
+  struct Case {
+    std::vector<std::chrono::milliseconds> at;  // since the start
+    std::vector<bool> taken;
+  };
+  const Case cases[] = {
+      {{0s, 1s, 2s}, {true, true, true}},
+      {{0s, 1s, 2s, 3s}, {true, true, true, false}},
+      {{0s, 1s, 2s, 59999ms, 60s}, {true, true, true, false, true}},
+      {{0s, 10s, 20s, 30s, 70s, 71s, 79s, 80s}, {true, true, true, false, true, true, false, true}},
+      {{0s, 0s, 0s, 0s, 0s}, {true, true, true, false, false}},
+      {{0s, 61s, 122s, 183s, 244s}, {true, true, true, true, true}},
+  };
+  const ReloadBudget::Clock::time_point start{};
+  for (const Case& c : cases) {
+    ReloadBudget budget;
+    std::vector<bool> taken;
+    for (const auto at : c.at) taken.push_back(budget.take(start + at));
+    EXPECT_EQ(taken, c.taken) << "case with " << c.at.size() << " endings";
+  }
+}
+
+TEST(ErrorPage, HoldsTheTextsAsUtf8AndEscaped) {
+  const std::string html = errorPageHtml("\xd2\xb3\xc3\xe6", "a <b> & \"c\"");  // 页面
+  EXPECT_NE(html.find("<title>\xe9\xa1\xb5\xe9\x9d\xa2</title>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<p>a &lt;b&gt; &amp; &quot;c&quot;</p>"), std::string::npos) << html;
+  EXPECT_NE(html.find("charset=\"utf-8\""), std::string::npos);
+  EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
 TEST(PageRefusals, FullScreenAndPrintAreHandledAndPermissionsDeniedOnce) {
-  WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_ref_sink(newWebView()));
+  WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_ref_sink(testEngine().newWebView()));
   refusePageTakeOvers(view);
 
   gboolean handled = FALSE;
@@ -191,7 +267,7 @@ TEST(PageRefusals, FullScreenAndPrintAreHandledAndPermissionsDeniedOnce) {
 }
 
 TEST(WebEngine, PagesOpenNoWindowOnTheirOwnAndNeverGoFullScreen) {
-  WebKitSettings* settings = sharedWebSettings();
+  WebKitSettings* settings = testEngine().settings();
   EXPECT_FALSE(webkit_settings_get_javascript_can_open_windows_automatically(settings));
   EXPECT_FALSE(webkit_settings_get_enable_fullscreen(settings));
 }
@@ -206,5 +282,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: run under xvfb-run -a\n");
     return 1;
   }
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::filesystem::remove_all(zorvik::gtk::scratchRoot());
+  return result;
 }

@@ -39,9 +39,16 @@ def mounted_under(root):
         return [line.split()[1] for line in f if line.split()[1].startswith(root + "/")]
 
 
+def root_mounted(root):
+    with open("/proc/mounts") as f:
+        return any(line.split()[1] == root for line in f)
+
+
 def unmount_all(root):
     for path in sorted(mounted_under(root), key=len, reverse=True):
         subprocess.run(["umount", "-l", path], capture_output=True)
+    if root_mounted(root):
+        subprocess.run(["umount", "-l", root], capture_output=True)
 
 
 def main(args):
@@ -55,6 +62,11 @@ def main(args):
         sh(["debootstrap", "--variant=minbase", "bookworm", root, MIRROR])
         check(os.path.isfile(os.path.join(root, "etc/debian_version")),
               "debootstrap made a minimal Debian 12 from " + MIRROR)
+        # The new system's / is a mount point of its own, as on a machine booted from it: the
+        # client's web-process sandbox (bubblewrap) changes the propagation of / and then
+        # pivots its root, which a plain directory as / does not allow. First, so that the
+        # mounts below go on top of it.
+        subprocess.run(["mount", "--bind", root, root], check=True)
         subprocess.run(["mount", "-t", "proc", "proc", root + "/proc"], check=True)
         subprocess.run(["mount", "-t", "sysfs", "sys", root + "/sys"], check=True)
         subprocess.run(["mount", "--bind", "/dev", root + "/dev"], check=True)
@@ -116,7 +128,7 @@ def main(args):
               % (len(files), ", ".join(left) or "none"))
     finally:
         unmount_all(root)
-        if mounted_under(root):
+        if mounted_under(root) or root_mounted(root):
             raise Failure("could not unmount %s - leaving %s" % (mounted_under(root), root))
         shutil.rmtree(root, ignore_errors=True)
     check(not os.path.exists(root), "the clean system is removed again")

@@ -6,9 +6,11 @@
   - the package holds that install plus copyright, changelog and manual page, and its binary is
     stripped;
   - its Depends names the package of every library the binary links (dpkg-shlibdeps' work) and
-    every dependency is one of those, so no dependency is typed by hand;
+    the packages of the programs the build declares it runs (WebKit's sandbox: bubblewrap,
+    xdg-dbus-proxy), each of which ships a program; every dependency is one of those;
   - lintian reports no error and no warning.
-Usage: test_linux_package.py BUILD_DIR DEB VERSION HOME_SITE"""
+Usage: test_linux_package.py BUILD_DIR DEB VERSION HOME_SITE PROGRAM_PACKAGES
+(PROGRAM_PACKAGES: the build's list of packages of programs, separated by ';')"""
 import os
 import re
 import subprocess
@@ -78,7 +80,7 @@ def check_install(build, home_site, version):
               f"the description carries version {version} and the site {home_site}")
 
 
-def check_package(deb, version, home_site):
+def check_package(deb, version, home_site, program_packages):
     name = os.path.basename(deb)
     check(name == f"zorvik_{version}_amd64.deb", f"package file named {name}")
     fields = {}
@@ -121,8 +123,14 @@ def check_package(deb, version, home_site):
         depends = {d.split()[0] for d in fields.get("Depends", "").split(", ") if d}
         check(owners <= depends, "Depends names the package of every linked library: "
               + ", ".join(sorted(owners)))
-        check(depends <= owners, "Depends names nothing else (extra: %s)"
-              % (", ".join(sorted(depends - owners)) or "none"))
+        for package in program_packages:
+            shipped = run("dpkg-query", "-L", package, stdout_only=True).split()
+            programs = [p for p in shipped if p.startswith(("/usr/bin/", "/usr/libexec/"))]
+            check(package in depends and programs,
+                  f"Depends names {package}, which ships {', '.join(programs) or 'no program'}")
+        expected = owners | set(program_packages)
+        check(depends <= expected, "Depends names nothing else (extra: %s)"
+              % (", ".join(sorted(depends - expected)) or "none"))
 
     out = run("lintian", "--display-info", "--pedantic", deb, ok_codes=(0, 1, 2))
     print("lintian:\n" + out.strip())
@@ -131,12 +139,12 @@ def check_package(deb, version, home_site):
 
 
 def main(args):
-    if len(args) != 4:
+    if len(args) != 5:
         sys.exit(__doc__)
-    build, deb, version, home_site = args
+    build, deb, version, home_site, program_packages = args
     check(os.path.isfile(deb), f"{deb} exists (scripts/package.sh makes it)")
     check_install(build, home_site, version)
-    check_package(deb, version, home_site)
+    check_package(deb, version, home_site, [p for p in program_packages.split(";") if p])
 
 
 if __name__ == "__main__":

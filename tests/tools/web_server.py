@@ -13,8 +13,10 @@ import checks
 BLANK_PAGE = b"<!DOCTYPE html><html><body style='margin:0;background:#fff'></body></html>"
 
 # One request as it arrived: monotonic time, method, request target (absolute for proxy
-# requests), Host, and User-Agent as the bytes on the wire (None when absent).
-Request = collections.namedtuple("Request", "time method target host agent")
+# requests), Host, User-Agent as the bytes on the wire (None when absent) and the Cookie header
+# (None when absent).
+Request = collections.namedtuple("Request", "time method target host agent cookie",
+                                 defaults=(None,))
 
 
 def path_of(target):
@@ -33,14 +35,15 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         # Header values arrive decoded as Latin-1; encoding back gives the wire bytes.
         self.server.web.record(Request(time.monotonic(), self.command, self.path,
                                        self.headers.get("Host"),
-                                       agent.encode("latin-1") if agent is not None else None))
+                                       agent.encode("latin-1") if agent is not None else None,
+                                       self.headers.get("Cookie")))
         length = int(self.headers.get("Content-Length") or 0)
         if length:
             self.rfile.read(length)
-        status, kind, body, *extra = self.server.web.answer(path_of(self.path), self.path)
+        status, kind, body, headers = self.server.web.answer(path_of(self.path), self.path)
         self.send_response(status)
         self.send_header("Content-Type", kind)
-        for name, value in (extra[0] if extra else {}).items():
+        for name, value in headers:
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         # Without it a browser's cache skips repeated requests.
@@ -64,10 +67,12 @@ class _Server(http.server.ThreadingHTTPServer):
 
 
 class WebServer:
-    """content: {path: (content type, bytes[, {header: value}])}, answered by path (302 when the
-    headers hold a Location), 404 for other paths; a value may also be a function of the request
-    target returning such a tuple, for answers that change while a test runs. Without content
-    every request gets `page` (text/html). Runs from construction to close().
+    """content: {path: (content type, bytes[, headers])}, answered by path, 404 for other paths;
+    headers are a {name: value} dict or a list of (name, value) pairs (for a name sent twice, such
+    as Set-Cookie), and an answer whose headers hold a Location is a 302. A value may also be a
+    function of the request target returning such a tuple, for answers that change while a test
+    runs. Without content every request gets `page` (text/html). The table may be changed while
+    the server runs. Runs from construction to close().
 
     keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
     view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the
@@ -107,13 +112,16 @@ class WebServer:
 
     def answer(self, path, target=None):
         if self.content is None:
-            return 200, "text/html", self.page
+            return 200, "text/html", self.page, ()
         if path in self.content:
             value = self.content[path]
-            kind, body, *headers = value(target or path) if callable(value) else value
-            status = 302 if headers and "Location" in headers[0] else 200
-            return (status, kind, body, *headers)
-        return 404, "text/plain", b"not here"
+            kind, body, *extra = value(target or path) if callable(value) else value
+            headers = extra[0] if extra else []
+            if isinstance(headers, dict):
+                headers = list(headers.items())
+            status = 302 if any(name == "Location" for name, _ in headers) else 200
+            return status, kind, body, headers
+        return 404, "text/plain", b"not here", ()
 
     def record(self, request):
         with self._lock:

@@ -89,6 +89,11 @@ const std::vector<TypedText>& typedTexts() {
       TYPED(LoadErrorAddressLabel, 6, "网址："),
       TYPED(LoadErrorRetry, 4, "重试"),
       TYPED(LoadErrorAutoRetry, 34, "网络恢复后，本程序会自动重新载入。"),
+      // The page the web view shows when its web process keeps ending.
+      TYPED(WebProcessEndedTitle, 14, "页面已停止运行"),
+      TYPED(WebProcessEnded, 100,
+            "显示此页面的进程多次意外结束，已不再自动重新载入。请在页面上点右键选择“重新载入”，"
+            "或重新启动程序。"),
   };
   return table;
 }

@@ -9,7 +9,9 @@
 #include "platform/gtk/desktop/tray/tray_adapter.h"
 #include "platform/gtk/desktop/web/accessibility_bus.h"
 #include "platform/gtk/desktop/web/browser_adapter.h"
+#include "platform/gtk/desktop/web/error_page.h"
 #include "platform/gtk/desktop/web/library_adapter.h"
+#include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/system/process_adapter.h"
 #include "platform/gtk/win32_emulation/icon_table.h"
 #include "platform/gtk/win32_emulation/menu_adapter.h"
@@ -17,6 +19,7 @@
 #include "platform/gtk/win32_emulation/message_queue.h"
 #include "platform/gtk/win32_emulation/window_adapter.h"
 #include "platform/platform.h"
+#include "services/texts.h"
 
 int main(int argc, char** argv) {
   // First, so that the accessibility bus starts while GTK and WebKit initialise (see its header).
@@ -32,14 +35,19 @@ int main(int argc, char** argv) {
   zorvik::gtk::MessageQueue queue;
   zorvik::gtk::IconTable icons;
   zorvik::gtk::ProcessAdapter process;
-  zorvik::gtk::LibraryAdapter library;
+  // The one browser engine: user agent, sandbox and the site's stored state for every view.
+  zorvik::gtk::WebEngine engine(zorvik::gtk::userWebStorageFolders());
+  zorvik::gtk::LibraryAdapter library(engine);
   zorvik::gtk::WindowAdapter window(queue, icons);
   zorvik::gtk::MessageLoopAdapter loop(queue, window);
   zorvik::gtk::TrayAdapter tray(window, icons);
   // The tray knows where its host asked for the context menu that the menu adapter shows.
   zorvik::gtk::MenuAdapter menu(window, tray);
   zorvik::gtk::HandOffAdapter handOff;
-  zorvik::gtk::BrowserAdapter browser(window);
+  zorvik::gtk::BrowserAdapter browser(
+      window, engine,
+      zorvik::gtk::errorPageHtml(zorvik::texts::WebProcessEndedTitle,
+                                 zorvik::texts::WebProcessEnded));
   zorvik::Platform platform{process, library, window, menu, loop, tray, handOff, browser};
   // SIGTERM, SIGINT and SIGHUP close the window like its close button; removed first, before
   // the adapters it uses go.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "platform/gtk/desktop/default_browser.h"
 #include "platform/gtk/desktop/web/download_guard.h"
@@ -13,6 +14,7 @@
 #include "platform/gtk/desktop/web/page_refusals.h"
 #include "platform/gtk/desktop/web/user_gestures.h"
 #include "platform/gtk/desktop/web/web_engine.h"
+#include "platform/gtk/desktop/web/web_process_recovery.h"
 #include "platform/gtk/system/captions.h"
 #include "platform/gtk/win32_emulation/gtk_windows.h"
 
@@ -31,6 +33,7 @@ struct BrowserAdapter::Control {
   std::unique_ptr<DownloadGuard> downloads;  // from creation until destroyControl
   // The program's own page for a failed load; made with the view, gone before it.
   std::unique_ptr<ErrorPageView> errorPage;
+  std::unique_ptr<WebProcessRecovery> recovery;  // while the view is the program's
 };
 
 namespace {
@@ -134,7 +137,9 @@ std::string webAddress(const std::string& address) {
   return "http://" + utf8;
 }
 
-BrowserAdapter::BrowserAdapter(GtkWindows& windows) : windows_(windows) {}
+BrowserAdapter::BrowserAdapter(GtkWindows& windows, WebEngine& engine,
+                               std::string webProcessEndedPage)
+    : windows_(windows), engine_(engine), webProcessEndedPage_(std::move(webProcessEndedPage)) {}
 
 BrowserAdapter::~BrowserAdapter() {
   while (!controls_.empty()) destroyControl(controls_.begin()->first);
@@ -152,7 +157,7 @@ BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect
 
   auto control = std::make_unique<Control>();
   control->events = events;
-  control->view = WEBKIT_WEB_VIEW(g_object_ref_sink(newWebView()));
+  control->view = WEBKIT_WEB_VIEW(g_object_ref_sink(engine_.newWebView()));
   GtkWidget* widget = GTK_WIDGET(control->view);
   gtk_widget_set_size_request(widget, clientArea.right - clientArea.left,
                               clientArea.bottom - clientArea.top);
@@ -179,6 +184,7 @@ BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect
   refusePageTakeOvers(control->view);
   control->downloads = std::make_unique<DownloadGuard>(control->view, control->gestures);
   raw->errorPage = std::make_unique<ErrorPageView>(raw->view);
+  raw->recovery = std::make_unique<WebProcessRecovery>(raw->view, webProcessEndedPage_);
 
   const BrowserHandle handle = ++lastHandle_;
   controls_.emplace(handle, std::move(control));
@@ -233,6 +239,7 @@ void BrowserAdapter::destroyControl(BrowserHandle control) {
   g_signal_handlers_disconnect_by_data(raw->view, raw);
   raw->downloads.reset();  // closes an open file chooser and cancels its download
   raw->errorPage.reset();
+  raw->recovery.reset();
   // Destroying the widget closes the page (and with it the web process) and removes it from the
   // host's container; the window adapter drops its handle when the widget goes.
   if (raw->window != 0) gtk_widget_destroy(GTK_WIDGET(raw->view));

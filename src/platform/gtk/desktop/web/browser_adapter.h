@@ -1,13 +1,16 @@
 #pragma once
 // BrowserPort on Linux: the embedded browser is a WebKitWebView placed into the host window's
 // container and given a window handle of its own (the counterpart of the WebBrowser control's
-// window). Every view uses the process's shared WebKitSettings (web_engine.h), so the user agent
-// installed through the library adapter reaches all of its requests. GUI thread only.
+// window). Every view is made by the process's one WebEngine (web_engine.h), so the user agent
+// installed through the library adapter reaches all of its requests. A view whose web process
+// ends reloads by itself (web_process_recovery.h). GUI thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/browser_port.h"
+#include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/win32_emulation/gtk_windows.h"
 
 namespace zorvik::gtk {
@@ -17,9 +20,10 @@ inline constexpr double TextZoomFactors[5] = {0.6, 0.8, 1.0, 1.2, 1.4};
 
 class BrowserAdapter final : public BrowserPort {
  public:
-  // `windows` (not owned) places the views into the program's windows; it must outlive the
-  // adapter.
-  explicit BrowserAdapter(GtkWindows& windows);
+  // `windows` (not owned) places the views into the program's windows and `engine` (not owned)
+  // makes them; both must outlive the adapter. `webProcessEndedPage` (UTF-8 HTML) is what a view
+  // shows once its web process has ended too often to reload by itself.
+  BrowserAdapter(GtkWindows& windows, WebEngine& engine, std::string webProcessEndedPage);
   ~BrowserAdapter() override;
   BrowserAdapter(const BrowserAdapter&) = delete;
   BrowserAdapter& operator=(const BrowserAdapter&) = delete;
@@ -41,6 +45,8 @@ class BrowserAdapter final : public BrowserPort {
   Control* find(BrowserHandle control);
 
   GtkWindows& windows_;
+  WebEngine& engine_;
+  const std::string webProcessEndedPage_;
   // Owned here from createBrowserControl until destroyControl; the key is the handle.
   std::map<BrowserHandle, std::unique_ptr<Control>> controls_;
   BrowserHandle lastHandle_ = 0;

@@ -94,16 +94,30 @@ std::string htmlEscaped(std::string_view raw) {
   return out;
 }
 
+namespace {
+
+// Both pages: no script, no frames, no fetch (the load-error page holds an address that came from
+// the network, and escaping is then not its only defence); inline styles only.
+constexpr const char* PageHead =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+    "style-src 'unsafe-inline'\">";
+
+}  // namespace
+
+std::string errorPageHtml(const std::string& title, const std::string& message) {
+  const std::string heading = text(title.c_str());
+  return std::string(PageHead) + "<title>" + heading +
+         "</title><style>body{margin:0;background:#fff;color:#222;font:15px sans-serif}"
+         "h1{margin:0;padding:24px 16px 16px;background:#fde8c8;font-size:20px}p{margin:16px}"
+         "</style></head><body><h1>" +
+         heading + "</h1><p>" + text(message.c_str()) + "</p></body></html>";
+}
+
 std::string loadErrorPageHtml(LoadFailure failure, std::string_view failingUri,
                               std::string_view homeUri) {
-  // The policy forbids scripts, frames and every fetch: the page is built around an address that
-  // came from the network, and escaping is then not its only defence. Inline styles only.
   std::string html =
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "style-src 'unsafe-inline'\">"
-      "<title>" +
-      text(texts::LoadErrorTitle) +
+      std::string(PageHead) + "<title>" + text(texts::LoadErrorTitle) +
       "</title><style>"
       "body{margin:0;background:#fff;color:#222;font:15px sans-serif}"
       "h1{margin:0;padding:24px 16px 16px;background:#fde8c8;font-size:20px}"

@@ -24,6 +24,10 @@ std::optional<LoadFailure> loadFailureOf(const GError* error);
 std::string loadErrorPageHtml(LoadFailure failure, std::string_view failingUri,
                               std::string_view homeUri);
 
+// A page of the program's own with a title and one paragraph (both code page 936 bytes, from
+// texts.def), for when the view cannot show the site at all; nothing from the web is in it.
+std::string errorPageHtml(const std::string& title, const std::string& message);
+
 // `text` with the characters that mean something in HTML text and quoted attributes escaped.
 std::string htmlEscaped(std::string_view text);
 

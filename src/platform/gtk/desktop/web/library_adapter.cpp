@@ -13,17 +13,14 @@ namespace zorvik::gtk {
 
 namespace {
 
-// UrlMkSetSessionOption with the Windows signature. Only the user-agent option means anything to
-// this program; the text is copied, as the caller frees its buffer right after the call.
-std::int32_t builtinSetSessionOption(std::uint32_t option, const void* buffer, std::uint32_t length,
-                                     std::uint32_t /*reserved*/) {
-  if (option != win::UrlmonOptionUserAgent || buffer == nullptr) return win::EInvalidArg;
-  installUserAgent(std::string_view(static_cast<const char*>(buffer), length));
-  return win::SOk;
-}
-
-// Any object's address will do as a handle that no dlopen() can return.
+// Any object's address will do as a handle that no dlopen() can return, and as the built-in
+// export's entry point, which only callFourWords calls.
 const char builtinModuleTag = 0;
+const char builtinSetSessionOptionTag = 0;
+
+EntryPoint builtinSetSessionOption() {
+  return reinterpret_cast<EntryPoint>(&builtinSetSessionOptionTag);
+}
 
 // "dir/name", "dir\name" and "C:name" name a file in a directory; a bare name asks for the
 // system's library of that name.
@@ -32,6 +29,15 @@ bool hasDirectory(const std::string& path) {
 }
 
 }  // namespace
+
+// UrlMkSetSessionOption of the built-in module. Only the user-agent option means anything to this
+// program; the text is copied, as the caller frees its buffer right after the call.
+std::int32_t LibraryAdapter::setSessionOption(std::uint32_t option, const void* buffer,
+                                              std::uint32_t length) {
+  if (option != win::UrlmonOptionUserAgent || buffer == nullptr) return win::EInvalidArg;
+  engine_.installUserAgent(std::string_view(static_cast<const char*>(buffer), length));
+  return win::SOk;
+}
 
 ModuleHandle LibraryAdapter::builtinUrlmon() {
   return reinterpret_cast<ModuleHandle>(&builtinModuleTag);
@@ -69,7 +75,7 @@ EntryPoint LibraryAdapter::getProcAddress(ModuleHandle module, const std::string
   if (!loads_.contains(module)) return 0;
   if (module == builtinUrlmon()) {
     if (name != "UrlMkSetSessionOption") return 0;
-    return reinterpret_cast<EntryPoint>(&builtinSetSessionOption);
+    return builtinSetSessionOption();
   }
   return reinterpret_cast<EntryPoint>(dlsym(reinterpret_cast<void*>(module), name.c_str()));
 }
@@ -86,10 +92,10 @@ ExternalCallResult LibraryAdapter::callFourWords(EntryPoint entry,
                                                  const std::array<std::uintptr_t, 4>& arguments) {
   // The call is typed, so it cannot leave the stack unbalanced.
   ExternalCallResult outcome;
-  if (entry == reinterpret_cast<EntryPoint>(&builtinSetSessionOption)) {
-    outcome.result = builtinSetSessionOption(
-        static_cast<std::uint32_t>(arguments[0]), reinterpret_cast<const void*>(arguments[1]),
-        static_cast<std::uint32_t>(arguments[2]), static_cast<std::uint32_t>(arguments[3]));
+  if (entry == builtinSetSessionOption()) {
+    outcome.result = setSessionOption(static_cast<std::uint32_t>(arguments[0]),
+                                      reinterpret_cast<const void*>(arguments[1]),
+                                      static_cast<std::uint32_t>(arguments[2]));
     return outcome;
   }
   // A loaded library's export of four 32-bit words (DWORD, LPVOID, DWORD, DWORD style); in the

@@ -3,17 +3,20 @@
 // bare name "urlmon.dll" whose UrlMkSetSessionOption installs the user agent of the program's web
 // views. A path with a directory stands for a library file of its own, as LoadLibraryA would load
 // it: if such a file exists it is loaded as a shared object (so a urlmon.dll placed beside the
-// program is still the one bound); otherwise the load fails.
+// program is still the one bound); otherwise the load fails. The user agent goes to the engine
+// lent by the composition root.
 #include <cstdint>
 #include <map>
 
+#include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/library_port.h"
 
 namespace zorvik::gtk {
 
 class LibraryAdapter final : public LibraryPort {
  public:
-  LibraryAdapter() = default;
+  // `engine` (not owned) receives the installed user agent; it must outlive the adapter.
+  explicit LibraryAdapter(WebEngine& engine) : engine_(engine) {}
   ~LibraryAdapter() override;
   LibraryAdapter(const LibraryAdapter&) = delete;
   LibraryAdapter& operator=(const LibraryAdapter&) = delete;
@@ -28,6 +31,9 @@ class LibraryAdapter final : public LibraryPort {
   static ModuleHandle builtinUrlmon();
 
  private:
+  std::int32_t setSessionOption(std::uint32_t option, const void* buffer, std::uint32_t length);
+
+  WebEngine& engine_;
   // Load counts, as LoadLibraryA/FreeLibrary keep them. Keys are the handles handed out: the
   // built-in module's or a dlopen() handle, which this adapter closes when its count drops to
   // zero (or at destruction).

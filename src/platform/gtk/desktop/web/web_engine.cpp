@@ -8,6 +8,8 @@ namespace zorvik::gtk {
 
 namespace {
 
+constexpr const char* ProgramFolder = "zorvik";
+
 WebKitSettings* makeSettings() {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_site_specific_quirks(settings, FALSE);
@@ -27,27 +29,62 @@ WebKitSettings* makeSettings() {
   return settings;
 }
 
+WebKitWebsiteDataManager* makeDataManager(const WebStorageFolders& folders) {
+  WebKitWebsiteDataManager* manager =
+      webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
+                                      "base-cache-directory", folders.cache.c_str(), nullptr);
+  // HTTP passwords would otherwise go to the desktop's keyring, outside the program's folders.
+  webkit_website_data_manager_set_persistent_credential_storage_enabled(manager, FALSE);
+  // The site's login survives a restart, as the Windows component keeps its cookies in the
+  // user's profile. Only cookies with an expiry are written; session cookies stay in memory and
+  // end with the program. SQLite lets two copies of the program share the file safely.
+  const std::string cookies = folders.data + "/cookies.sqlite";
+  webkit_cookie_manager_set_persistent_storage(
+      webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
+      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  return manager;
+}
+
+std::string programFolderIn(const char* parent) {
+  gchar* path = g_build_filename(parent, ProgramFolder, nullptr);  // ours until g_free
+  std::string folder(path);
+  g_free(path);
+  return folder;
+}
+
 }  // namespace
 
-WebKitSettings* sharedWebSettings() {
-  static WebKitSettings* const settings = makeSettings();
-  return settings;
+WebStorageFolders userWebStorageFolders() {
+  // GLib reads XDG_DATA_HOME and XDG_CACHE_HOME and falls back to the defaults under HOME.
+  return {programFolderIn(g_get_user_data_dir()), programFolderIn(g_get_user_cache_dir())};
 }
 
-void installUserAgent(std::string_view text) {
+WebEngine::WebEngine(const WebStorageFolders& folders)
+    : dataManager_(makeDataManager(folders)),
+      context_(webkit_web_context_new_with_website_data_manager(dataManager_)),
+      settings_(makeSettings()) {
+  // The page is untrusted (plain http): its web process runs in WebKit's bubblewrap sandbox,
+  // without the user's files, network namespace or new privileges. It must be set before the
+  // first view starts a web process.
+  webkit_web_context_set_sandbox_enabled(context_, TRUE);
+  tuneWebContext(context_);
+}
+
+WebEngine::~WebEngine() {
+  g_object_unref(settings_);
+  g_object_unref(context_);
+  g_object_unref(dataManager_);
+}
+
+void WebEngine::installUserAgent(std::string_view text) {
   // WebKit copies the string; `copy` only supplies the terminator the C call needs.
   const std::string copy(text);
-  webkit_settings_set_user_agent(sharedWebSettings(), copy.c_str());
+  webkit_settings_set_user_agent(settings_, copy.c_str());
 }
 
-WebKitWebView* newWebView() {
-  static const bool contextTuned = [] {
-    tuneWebContext(webkit_web_context_get_default());
-    return true;
-  }();
-  (void)contextTuned;
+WebKitWebView* WebEngine::newWebView() {
   return WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", sharedWebSettings(), nullptr));
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings_, nullptr));
 }
 
 }  // namespace zorvik::gtk

@@ -1,24 +1,53 @@
 #pragma once
-// The browser engine state that is one per process: the WebKitSettings every web view of the
-// program shares. Sharing the settings is what makes one installed user agent reach every
-// request of every view, the way the URL layer's session option does on Windows. GUI thread
-// only; GTK must be initialised before any of these is called.
+// The browser engine state that is one per process, owned by the composition root and lent to
+// the adapters that need it (the library adapter installs the user agent, the browser adapter
+// makes views). It holds:
+//   - the WebKitSettings every view shares, so that one installed user agent reaches every
+//     request of every view, the way the URL layer's session option does on Windows;
+//   - the web context with the web-process sandbox on, and its website data manager, which keeps
+//     the site's state (cookies, local storage, HTTP cache) in the program's own folders.
+// GUI thread only; GTK must be initialised before one is made.
 #include <webkit2/webkit2.h>
 
+#include <string>
 #include <string_view>
 
 namespace zorvik::gtk {
 
-// The shared settings, made on first use and kept for the life of the process (never unreffed;
-// views hold their own references). Made with site-specific quirks off, because with quirks on
-// WebKit swaps the user agent for some hosts.
-WebKitSettings* sharedWebSettings();
+// Where the site's state is kept: `data` for what must survive (persistent cookies, local
+// storage, databases), `cache` for what may be thrown away (the HTTP cache).
+struct WebStorageFolders {
+  std::string data;
+  std::string cache;
+};
 
-// Makes `text` (copied) the user agent of every later request of every view.
-void installUserAgent(std::string_view text);
+// The user's folders for this program: $XDG_DATA_HOME/zorvik and $XDG_CACHE_HOME/zorvik (by
+// default ~/.local/share/zorvik and ~/.cache/zorvik).
+WebStorageFolders userWebStorageFolders();
 
-// A new web view with the shared settings (in WebKit's default context), as a floating
-// reference.
-WebKitWebView* newWebView();
+class WebEngine {
+ public:
+  // Nothing is written until a page stores something; WebKit makes the folders when it needs
+  // them.
+  explicit WebEngine(const WebStorageFolders& folders);
+  ~WebEngine();
+  WebEngine(const WebEngine&) = delete;
+  WebEngine& operator=(const WebEngine&) = delete;
+
+  // Makes `text` (copied) the user agent of every later request of every view.
+  void installUserAgent(std::string_view text);
+
+  // A new web view with the shared settings in the engine's context, as a floating reference.
+  WebKitWebView* newWebView();
+
+  WebKitSettings* settings() const { return settings_; }
+  WebKitWebContext* context() const { return context_; }
+
+ private:
+  // One reference each, from construction to destruction; views hold their own.
+  WebKitWebsiteDataManager* dataManager_ = nullptr;
+  WebKitWebContext* context_ = nullptr;
+  WebKitSettings* settings_ = nullptr;
+};
 
 }  // namespace zorvik::gtk
