@@ -6,7 +6,9 @@ page 936 is the backslash byte. (The fatal report: test_urlmon_beside_program.py
 usage: test_process.py ZORVIK_BINARY ARTIFACT_DIR"""
 
 import os
+import re
 import shutil
+import subprocess
 
 from harness import Session, check, run_test
 
@@ -19,6 +21,12 @@ def copy_program(binary, directory):
     target = os.path.join(directory, "zorvik")
     shutil.copy2(binary, target)
     return target
+
+
+def a_shared_object_without_the_export(binary):
+    """A real shared object the client links anyway (the C maths library)."""
+    out = subprocess.run(["ldd", binary], capture_output=True, text=True, check=True).stdout
+    return re.search(r"libm\.so\.6 => (\S+)", out).group(1)
 
 
 def main(args):
