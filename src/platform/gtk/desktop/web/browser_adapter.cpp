@@ -186,7 +186,9 @@ void BrowserAdapter::execZoom(BrowserHandle control, std::int32_t level) {
 
 void BrowserAdapter::navigate(BrowserHandle control, const std::string& address) {
   Control* found = find(control);
-  if (found == nullptr || found->window == 0 || address.empty()) return;
+  if (found == nullptr || found->window == 0) return;
+  // Every address goes to WebKit, the empty one included: the Windows component refuses none
+  // either, and reports each navigation it starts.
   webkit_web_view_load_uri(found->view, webAddress(address).c_str());
 }
 
