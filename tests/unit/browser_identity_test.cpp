@@ -183,27 +183,17 @@ TEST(BrowserBoxSettings, TextSizeIsClamped) {
 }
 
 TEST(BrowserBoxCreation, SettingsReachTheComponentAndAStoredAddressIsLoaded) {
-  Program p;
-  p.shell.setDefinitionReaderForTest([](auto& table) {
-    WindowDefinitionEntry entry;
-    entry.definition = mainWindowDefinition();
-    entry.definition.controls[0].settingsRecord = browserBoxRecord(1, 9, 1, 0, "example.org");
-    table.emplace(MainWindowId, std::move(entry));
-    return true;
-  });
+  Program p{withMainDefinition([](WindowDefinition& definition) {
+    definition.controls[0].settingsRecord = browserBoxRecord(1, 9, 1, 0, "example.org");
+  })};
   p.start();
   EXPECT_EQ(only(p.fake.log, {"put_", "ExecWB", "Navigate"}),
             (std::vector<std::string>{"put_Offline(-1)", "put_Silent(0)", "ExecWB(zoom,4)",
                                       "Navigate(example.org)"}));
 
-  Program q;
-  q.shell.setDefinitionReaderForTest([](auto& table) {
-    WindowDefinitionEntry entry;
-    entry.definition = mainWindowDefinition();
-    entry.definition.controls[0].settingsRecord = browserBoxRecord(2, 2, 0, 1, "");
-    table.emplace(MainWindowId, std::move(entry));
-    return true;
-  });
+  Program q{withMainDefinition([](WindowDefinition& definition) {
+    definition.controls[0].settingsRecord = browserBoxRecord(2, 2, 0, 1, "");
+  })};
   EXPECT_EQ(q.exitCodeOf([&] { q.start(); }), 0xFFFFFFFFu);
   EXPECT_FALSE(
       q.fake.logged("CreateWindowExA(0x0,ZorvikBrowserHost,,0x44010000,2,3,405,532,"

@@ -238,17 +238,12 @@ TEST_F(ShownWindow, BrowserBoxFollowsItsHostsSizeAndFocus) {
 }
 
 TEST(Loading, EventsRaisedWhileTheWindowIsBeingMadeReachNoHandler) {
-  Program p;
   int trayEvents = 0;
   int exits = 0;
-  p.shell.setDefinitionReaderForTest([&](auto& table) {
-    WindowDefinitionEntry entry;
-    entry.definition = mainWindowDefinition();
-    entry.definition.onTrayEvent = [&](TrayEvent) { ++trayEvents; };
-    entry.definition.menuEntries[ExitEntry].selected = [&] { ++exits; };
-    table.emplace(MainWindowId, std::move(entry));
-    return true;
-  });
+  Program p{withMainDefinition([&](WindowDefinition& definition) {
+    definition.onTrayEvent = [&](TrayEvent) { ++trayEvents; };
+    definition.menuEntries[ExitEntry].selected = [&] { ++exits; };
+  })};
   p.fake.afterCreate = [&](WindowHandle window) {
     if (p.fake.windows[window].parent != 0) return;
     p.fake.deliver({window, TrayCallbackMessage, TrayIconId, win::WmLButtonUp});
