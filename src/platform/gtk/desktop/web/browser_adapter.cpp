@@ -9,7 +9,7 @@
 
 #include "platform/gtk/desktop/default_browser.h"
 #include "platform/gtk/desktop/web/web_engine.h"
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 #include "platform/gtk/win32_emulation/gtk_windows.h"
 
 namespace zorvik::gtk {
