@@ -9,9 +9,9 @@
 
 namespace zorvik {
 
-AppShell::AppShell(Platform& platform)
+AppShell::AppShell(Platform& platform, ProgramData data)
     : platform_(platform),
-      constantData_(programConstantData()),
+      data_(std::move(data)),
       textMemory_(platform.process, *this),
       externalCommands_(platform.library, *this),
       icons_(platform.window) {}
@@ -21,7 +21,7 @@ AppShell::~AppShell() = default;
 std::uint32_t AppShell::runProgram() {
   prepareProcess();
   programStartStep();
-  endStep_ = [this] { programEndStep(); };
+  registerEndStep();
   loadStartWindow(MainWindowId);
   const std::uint32_t code = runEventLoop();
   tearDown();
@@ -43,7 +43,9 @@ void AppShell::prepareProcess() {
   }
   guiThreadId_ = process.currentThreadId();
   std::vector<ConstantRange> constantRanges;
-  if (constantData_.begin != constantData_.end) constantRanges.push_back(constantData_);
+  if (data_.constantData.begin != data_.constantData.end) {
+    constantRanges.push_back(data_.constantData);
+  }
   textMemory_.setConstantRanges(std::move(constantRanges));
   externalCommands_.prepare(programDirectory_);
   if (!readWindowDefinitions()) reportFatalError(texts::LoadTemplatesFailed, 0);
@@ -51,7 +53,7 @@ void AppShell::prepareProcess() {
 
 bool AppShell::readWindowDefinitions() {
   windowDefinitions_.clear();
-  if (definitionReader_) return definitionReader_(windowDefinitions_);
+  if (data_.readDefinitions) return data_.readDefinitions(windowDefinitions_);
   handlers_ = std::make_unique<ProgramHandlers>(platform_, *this, textMemory_, externalCommands_,
                                                 [this] { return mainWindow(); });
   WindowDefinitionEntry entry;
@@ -62,6 +64,14 @@ bool AppShell::readWindowDefinitions() {
 }
 
 void AppShell::programStartStep() {}
+
+void AppShell::registerEndStep() {
+  if (data_.endStep) {
+    endStep_ = data_.endStep;
+  } else {
+    endStep_ = [this] { programEndStep(); };
+  }
+}
 
 void AppShell::programEndStep() {}
 

@@ -31,9 +31,21 @@ struct WindowDefinitionEntry {
   MainWindow* live = nullptr;
 };
 
+// The program's fixed data as AppShell reads it. Every member defaults to the program's own; a test
+// gives other data to reach the paths the program's own never takes.
+struct ProgramData {
+  // The program's constant data, which the text memory never frees.
+  ConstantRange constantData = programConstantData();
+  // Fills the window definition table and answers whether it could be read. Unset: the program's
+  // own MainWindow definition with the program's handlers bound.
+  std::function<bool(std::map<std::uint32_t, WindowDefinitionEntry>&)> readDefinitions;
+  // The end step registerEndStep registers. Unset: the program's own (empty) end step.
+  std::function<void()> endStep;
+};
+
 class AppShell final : public FatalReport {
  public:
-  explicit AppShell(Platform& platform);
+  explicit AppShell(Platform& platform, ProgramData data = {});
   ~AppShell();
   AppShell(const AppShell&) = delete;
   AppShell& operator=(const AppShell&) = delete;
@@ -42,6 +54,7 @@ class AppShell final : public FatalReport {
 
   void prepareProcess();
   void programStartStep();
+  void registerEndStep();
   void programEndStep();
   void loadStartWindow(std::uint32_t windowId);
   std::uint32_t runEventLoop();
@@ -63,15 +76,6 @@ class AppShell final : public FatalReport {
   bool loopEntered() const { return loopEntered_; }
   bool endStepRegistered() const { return static_cast<bool>(endStep_); }
 
-  // Test seams: the constant data and the window definitions are fixed data of the program; tests
-  // replace them to reach the paths that the fixed data never takes.
-  void setConstantDataForTest(ConstantRange range) { constantData_ = range; }
-  void setDefinitionReaderForTest(
-      std::function<bool(std::map<std::uint32_t, WindowDefinitionEntry>&)> reader) {
-    definitionReader_ = std::move(reader);
-  }
-  void setEndStepForTest(std::function<void()> step) { endStep_ = std::move(step); }
-
  private:
   // The fatal report: the report box, then the end of the program without the end step.
   void endWithReport(const char* message, std::int32_t code) override;
@@ -82,10 +86,9 @@ class AppShell final : public FatalReport {
   std::uint32_t guiThreadId_ = 0;
   bool oleInitialised_ = false;
   bool loopEntered_ = false;
-  std::function<void()> endStep_;
-  ConstantRange constantData_;
+  std::function<void()> endStep_;  // registered, not yet run
+  ProgramData data_;
   std::map<std::uint32_t, WindowDefinitionEntry> windowDefinitions_;
-  std::function<bool(std::map<std::uint32_t, WindowDefinitionEntry>&)> definitionReader_;
   TextMemory textMemory_;
   ExternalCommandTable externalCommands_;
   ApplicationIcons icons_;

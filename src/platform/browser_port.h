@@ -31,7 +31,8 @@ class BrowserPort {
   virtual void putSilent(BrowserHandle control, std::int16_t variantBool) = 0;
   virtual void execZoom(BrowserHandle control, std::int32_t level) = 0;  // ExecWB(OLECMDID_ZOOM,..)
   // IWebBrowser2::Navigate with the address (ANSI bytes, converted with CP_ACP) and no flags,
-  // target frame, post data or headers.
+  // target frame, post data or headers. Every address reaches the component, the empty one
+  // included, and the component reports the navigation it starts through beforeNavigate.
   virtual void navigate(BrowserHandle control, const std::string& address) = 0;
   virtual void releaseBrowser(BrowserHandle control) = 0;  // Release IWebBrowser2
   // Destroys the control's window and frees what the adapter held for the control.

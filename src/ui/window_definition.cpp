@@ -7,6 +7,9 @@ namespace zorvik {
 
 WindowDefinition mainWindowDefinition() {
   WindowDefinition definition;
+#define ZMAIN_WINDOW(field, value, effect) definition.settings.field = main_window_values::field;
+#include "ui/main_window.def"
+#undef ZMAIN_WINDOW
   definition.settings.title = texts::MainWindowTitle;
 
   // Each entry stored at its named index; the order of the indices is the order of the menu.

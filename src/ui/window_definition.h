@@ -66,33 +66,47 @@ struct ControlDefinition {
   std::vector<std::uint8_t> settingsRecord;
 };
 
+// The settings of a program window. The defaults are neutral; MainWindow's own values are named
+// in main_window_values below.
 struct WindowSettings {
-  std::int32_t left = 50;
-  std::int32_t top = 50;
-  std::int32_t width = 414;
-  std::int32_t height = 575;
-  bool visible = true;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool visible = false;
   bool disabled = false;
   bool focusable = false;
   std::int32_t tabOrder = 0;
   const char* tag = "";
   const char* title = "";
-  std::int32_t borderStyle = 2;
-  std::uint32_t backColour = win::RgbWhite;
-  bool controlBox = true;
+  std::int32_t borderStyle = 0;
+  std::uint32_t backColour = 0;
+  bool controlBox = false;
   bool maximizeButton = false;
-  bool minimizeButton = true;
-  WindowPosition position = WindowPosition::Centred;
-  bool movable = true;
+  bool minimizeButton = false;
+  WindowPosition position = WindowPosition::Normal;
+  bool movable = false;
   bool enterMovesFocus = false;
-  bool escapeCloses = true;
+  bool escapeCloses = false;
   bool f1OpensHelp = false;
-  bool showInTaskbar = true;
-  bool dragAnywhere = true;
+  bool showInTaskbar = false;
+  bool dragAnywhere = false;
   std::int32_t shape = 0;
   bool alwaysOnTop = false;
   bool keepTitleActive = false;
 };
+
+// Whether the program acts on a stored setting, or only keeps it in the definition.
+enum class SettingEffect { Used, Recorded };
+
+// MainWindow's stored settings by name, from main_window.def: `width` and `widthEffect`, ...
+namespace main_window_values {
+#define ZMAIN_WINDOW(field, value, effect) \
+  inline constexpr auto field = value;     \
+  inline constexpr SettingEffect field##Effect = SettingEffect::effect;
+#include "ui/main_window.def"
+#undef ZMAIN_WINDOW
+}  // namespace main_window_values
 
 struct WindowDefinition {
   WindowSettings settings;

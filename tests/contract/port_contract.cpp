@@ -1,6 +1,8 @@
 #include "port_contract.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "platform/win_values.h"
@@ -21,6 +23,18 @@ std::optional<std::intptr_t> RecordingProcedure::handleMessage(const Message& me
   if (onMessage) onMessage(message);
   if (taken.contains(message.message)) return answer;
   return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> PortSet::defaultBrowserLog() {
+  const char* path = std::getenv("ZORVIK_CONTRACT_BROWSER_LOG");
+  if (path == nullptr || path[0] == '\0') return std::nullopt;
+  std::vector<std::string> addresses;
+  std::ifstream log(path);
+  for (std::string line; std::getline(log, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) addresses.push_back(line);
+  }
+  return addresses;
 }
 
 void PortContract::SetUp() {
@@ -77,8 +91,8 @@ void PortContract::drainQueue() {
   }
 }
 
-void PortContract::pumpUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+void PortContract::pumpUntil(const std::function<bool()>& done, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!done() && std::chrono::steady_clock::now() < end) {
     drainQueue();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

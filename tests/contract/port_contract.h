@@ -1,5 +1,6 @@
 #pragma once
-// What every implementation of the window, message loop, menu and tray ports must do alike: the
+// What every implementation of the ports must do alike (window, message loop, menu, tray, browser,
+// library, process and hand-off): the
 // recording fake the logic's unit tests run on, the GTK adapters and the Win32 adapters (Windows
 // being the reference). The cases are written once against PortSet; each test program
 // instantiates them with a factory of its own implementation (fake_ports.cpp, gtk_ports.cpp,
@@ -15,8 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/browser_port.h"
+#include "platform/hand_off_port.h"
+#include "platform/library_port.h"
 #include "platform/menu_port.h"
 #include "platform/message_loop_port.h"
+#include "platform/process_port.h"
 #include "platform/tray_port.h"
 #include "platform/window_port.h"
 #include "platform/window_procedure.h"
@@ -33,6 +38,14 @@ inline void PrintTo(const Message& message, std::ostream* out) {
 
 namespace zorvik::contract {
 
+// A message box as a person sees it while it is up.
+struct ShownBox {
+  std::string title;
+  WindowHandle owner = 0;  // 0: a window of its own, owned by none of the program's windows
+  bool errorIcon = false;  // the platform's error symbol beside the text
+  int buttons = 0;
+};
+
 // One implementation's ports, alive for one test case. The objects behind the references are
 // owned by the PortSet.
 class PortSet {
@@ -42,6 +55,22 @@ class PortSet {
   virtual MessageLoopPort& loop() = 0;
   virtual TrayPort& tray() = 0;
   virtual MenuPort& menu() = 0;
+  virtual BrowserPort& browser() = 0;
+  virtual LibraryPort& library() = 0;
+  virtual ProcessPort& process() = 0;
+  virtual HandOffPort& handOff() = 0;
+
+  // What a person does with a message box, for the next one shown: once it is up, `look` is
+  // called with what it shows, then the box is dismissed with its button.
+  virtual void dismissNextMessageBox(std::function<void(const ShownBox&)> look) = 0;
+  // A library file, named with its directory as the program names a urlmon.dll beside itself,
+  // that loads but has no UrlMkSetSessionOption. Not named urlmon.dll: where the system's
+  // urlmon.dll is already loaded, Windows answers that name with it.
+  virtual std::string libraryWithoutTheExport() = 0;
+  // The addresses the desktop's default browser was given so far, or nothing where this run has
+  // no stand-in for it (then no case may hand anything over: a real browser would open). By
+  // default the stand-in's log named by ZORVIK_CONTRACT_BROWSER_LOG, one address a line.
+  virtual std::optional<std::vector<std::string>> defaultBrowserLog();
 };
 
 struct PortSetFactory {
@@ -98,6 +127,11 @@ class PortContract : public testing::TestWithParam<PortSetFactory> {
   MessageLoopPort& loop() { return ports_->loop(); }
   TrayPort& tray() { return ports_->tray(); }
   MenuPort& menus() { return ports_->menu(); }
+  BrowserPort& browser() { return ports_->browser(); }
+  LibraryPort& library() { return ports_->library(); }
+  ProcessPort& process() { return ports_->process(); }
+  HandOffPort& handOff() { return ports_->handOff(); }
+  PortSet& ports() { return *ports_; }
 
   // A top-level window (hidden unless `style` says otherwise) or, with a parent, a child window.
   // Fails the test when the ports refuse it.
@@ -107,9 +141,9 @@ class PortContract : public testing::TestWithParam<PortSetFactory> {
   // Takes every message waiting in the queue and dispatches it, so that a case starts on an empty
   // queue (nothing a platform queued by itself is mistaken for the case's messages).
   void drainQueue();
-  // Dispatches what arrives until `done` holds or a few seconds have passed, for what a platform
-  // does asynchronously (a window manager activating a window).
-  void pumpUntil(const std::function<bool()>& done);
+  // Dispatches what arrives until `done` holds or `seconds` have passed, for what a platform
+  // does asynchronously (a window manager activating a window, a browser process starting).
+  void pumpUntil(const std::function<bool()>& done, int seconds = 5);
 
   std::vector<Received> log_;
 

@@ -3,8 +3,10 @@
 desktop.py): an Xvfb of its own with a D-Bus session (the GTK tray adapter looks for a tray host
 there), with --openbox a window manager (on Linux, who activates a window is the window manager's
 business), or with --wine-state DIR under Wine, in a prefix the Wine suite's WineEnv makes there on
-first use and keeps for later runs. Everything started here is ended here, also when the program
-fails or hangs.
+first use and keeps for later runs. Either way the default browser is a stand-in that records the
+addresses it is given (the desktop's fake browser, the prefix's browser setting), and the program
+finds that record through ZORVIK_CONTRACT_BROWSER_LOG. Everything started here is ended here, also
+when the program fails or hangs.
 
 usage: private_display.py [--openbox] [--wine-state DIR] [--timeout S] -- PROGRAM [ARGS...]"""
 import argparse
@@ -43,16 +45,24 @@ def main():
         wine = winetest.WineEnv(args.wine_state, winetest.Arch("x86_64"))
         if not os.path.isfile(os.path.join(wine.prefix, "system.reg")):
             wine.setup()
+        log = os.path.join(wine.root, "browser-urls.txt")
+        if os.path.exists(log):
+            os.remove(log)
         with Display() as display:
             try:
                 env = wine.base_env(display.name, chinese=False)
+                # The prefix's browser script writes where the Linux side says; the program reads
+                # it through Wine's drive Z:, which is the root of the Linux file system.
+                env.update(ZORVIK_TEST_BROWSER_LOG=log,
+                           ZORVIK_CONTRACT_BROWSER_LOG="Z:" + log.replace("/", "\\"))
                 return run([wine.loader] + command, env, args.timeout)
             finally:
                 # Only this prefix's server and the programs it still runs, before their display
                 # goes.
                 wine.cleanup()
     with Desktop(window_manager=args.openbox, name="contract") as desktop:
-        return run(command, desktop.env(), args.timeout)
+        env = desktop.env({"ZORVIK_CONTRACT_BROWSER_LOG": desktop.browser_log})
+        return run(command, env, args.timeout)
 
 
 if __name__ == "__main__":

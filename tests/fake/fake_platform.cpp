@@ -104,6 +104,11 @@ void FakePlatform::messageBox(WindowHandle owner, const char* text, const char* 
                               std::uint32_t flags) {
   record("MessageBoxA(" + hex(owner) + "," + caption + "," + hex(flags) + ")");
   messageBoxTexts.emplace_back(text);
+  if (whileMessageBoxShown) {
+    // A copy runs, so that the hook may replace itself.
+    const auto shown = whileMessageBoxShown;
+    shown(owner, caption, flags);
+  }
 }
 void FakePlatform::exitProcess(std::uint32_t code) {
   record("ExitProcess(" + hex(code) + ")");
@@ -492,6 +497,7 @@ WindowHandle FakePlatform::findTopLevelWindow(const std::string& title) {
 void FakePlatform::shellExecute(WindowHandle owner, const std::string& verb,
                                 const std::string& file, std::int32_t show) {
   record("ShellExecuteA(" + hex(owner) + "," + verb + "," + file + "," + str(show) + ")");
+  if (verb == "open") defaultBrowserAddresses.push_back(file);
 }
 
 // ---- BrowserPort ----
@@ -509,6 +515,7 @@ BrowserHandle FakePlatform::createBrowserControl(WindowHandle host, const Rect& 
   window.visible = true;
   windows[view] = window;
   controls_[control] = view;
+  controlEvents_[control] = events;
   browserEvents = events;
   browserView = view;
   return control;
@@ -531,8 +538,13 @@ void FakePlatform::putSilent(BrowserHandle, std::int16_t value) {
 void FakePlatform::execZoom(BrowserHandle, std::int32_t level) {
   record("ExecWB(zoom," + str(level) + ")");
 }
-void FakePlatform::navigate(BrowserHandle, const std::string& address) {
+void FakePlatform::navigate(BrowserHandle control, const std::string& address) {
   record("Navigate(" + address + ")");
+  // The component reports the navigation it starts, whatever the address, as Windows does.
+  const auto found = controlEvents_.find(control);
+  if (found != controlEvents_.end() && found->second != nullptr) {
+    found->second->beforeNavigate(address);
+  }
 }
 void FakePlatform::releaseBrowser(BrowserHandle) { record("ReleaseBrowser"); }
 void FakePlatform::destroyControl(BrowserHandle control) {
@@ -541,6 +553,7 @@ void FakePlatform::destroyControl(BrowserHandle control) {
   if (found != controls_.end()) {
     windows[found->second].alive = false;
     controls_.erase(found);
+    controlEvents_.erase(control);
   }
 }
 

@@ -97,6 +97,9 @@ class FakePlatform final : public ProcessPort,
   // The text the external command was called with, copied at the time of the call.
   std::vector<std::string> userAgentsInstalled;
   std::vector<std::string> messageBoxTexts;
+  // Runs while a message box is up (messageBox has not returned yet), with what it was given.
+  std::function<void(WindowHandle owner, const std::string& caption, std::uint32_t flags)>
+      whileMessageBoxShown;
 
   // ---- what tests inspect ----
   std::map<WindowHandle, FakeWindow> windows;
@@ -204,6 +207,8 @@ class FakePlatform final : public ProcessPort,
   void shellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
                     std::int32_t show) override;
   WindowHandle ieWindow = 0;
+  // The addresses "open" gave the default browser, in order.
+  std::vector<std::string> defaultBrowserAddresses;
   // ---- BrowserPort ----
   BrowserHandle createBrowserControl(WindowHandle host, const Rect& clientArea,
                                      BrowserEvents* events) override;
@@ -231,6 +236,7 @@ class FakePlatform final : public ProcessPort,
   std::map<ModuleHandle, std::string> modules_;
   std::map<EntryPoint, std::string> entries_;
   std::map<BrowserHandle, WindowHandle> controls_;
+  std::map<BrowserHandle, BrowserEvents*> controlEvents_;  // not owned
   std::set<MenuHandle> menus_;
   std::map<MenuHandle, std::vector<MenuHandle>> submenus_;  // the MF_POPUP items of each menu
   std::size_t getMessageCalls_ = 0;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/gtk/desktop/web/network_retry.h"
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 #include "services/texts.h"
 
 namespace zorvik::gtk {

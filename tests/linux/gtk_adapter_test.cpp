@@ -20,7 +20,7 @@
 #include "platform/gtk/desktop/tray/dbus_menu.h"
 #include "platform/gtk/desktop/tray/status_notifier_item.h"
 #include "platform/gtk/desktop/web/user_gestures.h"
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 #include "platform/gtk/system/process_adapter.h"
 #include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/gtk/win32_emulation/ico_image.h"
@@ -207,7 +207,7 @@ TEST(Paths, PlainAndUnconvertiblePaths) {
   EXPECT_EQ(windowsStylePath("/tmp/\xF0\x9F\x98\x80/z"), "\\tmp\\\xF0\x9F\x98\x80\\z");
 }
 
-TEST(Captions, ConversionsAtTheEdge) {
+TEST(Cp936Converter, ConversionsAtTheEdge) {
   // 中文 in code page 936 and in UTF-8.
   const std::string cp936 = "\xD6\xD0\xCE\xC4";
   const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";

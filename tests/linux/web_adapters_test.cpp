@@ -175,6 +175,9 @@ TEST(BrowserAdapter, AddressesWithoutSchemeLoadAsHttp) {
       {"about:blank", "about:blank"},
       {"javascript:void(0)", "javascript:void(0)"},
       {"\xd6\xd0\xce\xc4.com", "http://\xe4\xb8\xad\xe6\x96\x87.com"},  // 中文.com
+      // Nothing to complete: WebKit is asked for the empty http address and reports that it
+      // tries it, as the Windows component reports the empty address it is given.
+      {"", "http://"},
   };
   for (const Case& c : cases) EXPECT_EQ(webAddress(c.given), c.loaded) << c.given;
 }

@@ -238,17 +238,12 @@ TEST_F(ShownWindow, BrowserBoxFollowsItsHostsSizeAndFocus) {
 }
 
 TEST(Loading, EventsRaisedWhileTheWindowIsBeingMadeReachNoHandler) {
-  Program p;
   int trayEvents = 0;
   int exits = 0;
-  p.shell.setDefinitionReaderForTest([&](auto& table) {
-    WindowDefinitionEntry entry;
-    entry.definition = mainWindowDefinition();
-    entry.definition.onTrayEvent = [&](TrayEvent) { ++trayEvents; };
-    entry.definition.menuEntries[ExitEntry].selected = [&] { ++exits; };
-    table.emplace(MainWindowId, std::move(entry));
-    return true;
-  });
+  Program p{withMainDefinition([&](WindowDefinition& definition) {
+    definition.onTrayEvent = [&](TrayEvent) { ++trayEvents; };
+    definition.menuEntries[ExitEntry].selected = [&] { ++exits; };
+  })};
   p.fake.afterCreate = [&](WindowHandle window) {
     if (p.fake.windows[window].parent != 0) return;
     p.fake.deliver({window, TrayCallbackMessage, TrayIconId, win::WmLButtonUp});
@@ -262,6 +257,72 @@ TEST(Loading, EventsRaisedWhileTheWindowIsBeingMadeReachNoHandler) {
 
   p.fake.deliver({p.handle(), TrayCallbackMessage, TrayIconId, win::WmLButtonUp});
   EXPECT_EQ(trayEvents, 1);
+}
+
+// What a person does with the window after start-up, as the calls the program makes: Enter, F1
+// and Tab in the window, a click on the client area, a repaint, hiding and showing it.
+std::vector<std::string> callsOfAShortSession(ProgramData data) {
+  Program p{std::move(data)};
+  p.start();
+  for (std::uint32_t key : {win::VkReturn, win::VkF1, win::VkTab}) {
+    p.window().preTranslateMessage({p.handle(), win::WmKeyDown, key, 0});
+  }
+  p.fake.deliver({p.handle(), win::WmLButtonDown, 1, 0});
+  p.fake.deliver({p.handle(), win::WmPaint, 0, 0});
+  p.window().setVisible(false);
+  p.window().setVisible(true);
+  p.window().setPosition(WindowPosition::Centred);
+  return p.fake.log;
+}
+
+TEST(MainWindowDefinition, TheFieldsMarkedRecordedChangeNothingTheProgramDoes) {
+  using namespace main_window_values;
+  // Both without the program's handlers (withMainDefinition binds none), so that only the
+  // settings differ.
+  const std::vector<std::string> stored =
+      callsOfAShortSession(withMainDefinition([](WindowDefinition&) {}));
+  struct Case {
+    const char* field;
+    SettingEffect effect;
+    std::function<void(WindowSettings&)> change;
+  };
+  const Case cases[] = {
+      {"left", leftEffect, [](WindowSettings& s) { s.left = 7; }},
+      {"top", topEffect, [](WindowSettings& s) { s.top = 7; }},
+      {"focusable", focusableEffect, [](WindowSettings& s) { s.focusable = !focusable; }},
+      {"tabOrder", tabOrderEffect, [](WindowSettings& s) { s.tabOrder = 3; }},
+      {"tag", tagEffect, [](WindowSettings& s) { s.tag = "tag"; }},
+      {"position", positionEffect, [](WindowSettings& s) { s.position = WindowPosition::Normal; }},
+      {"movable", movableEffect, [](WindowSettings& s) { s.movable = !movable; }},
+      {"enterMovesFocus", enterMovesFocusEffect,
+       [](WindowSettings& s) { s.enterMovesFocus = !enterMovesFocus; }},
+      {"f1OpensHelp", f1OpensHelpEffect, [](WindowSettings& s) { s.f1OpensHelp = !f1OpensHelp; }},
+      {"showInTaskbar", showInTaskbarEffect,
+       [](WindowSettings& s) { s.showInTaskbar = !showInTaskbar; }},
+      {"shape", shapeEffect, [](WindowSettings& s) { s.shape = 1; }},
+      {"alwaysOnTop", alwaysOnTopEffect, [](WindowSettings& s) { s.alwaysOnTop = !alwaysOnTop; }},
+      {"keepTitleActive", keepTitleActiveEffect,
+       [](WindowSettings& s) { s.keepTitleActive = !keepTitleActive; }},
+      // Used fields, to show the comparison sees a difference where there is one.
+      {"width", widthEffect, [](WindowSettings& s) { s.width = width + 10; }},
+      {"minimizeButton", minimizeButtonEffect,
+       [](WindowSettings& s) { s.minimizeButton = !minimizeButton; }},
+  };
+  std::size_t recorded = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    if (c.effect == SettingEffect::Recorded) ++recorded;
+    const auto changed = callsOfAShortSession(
+        withMainDefinition([&](WindowDefinition& definition) { c.change(definition.settings); }));
+    EXPECT_EQ(changed == stored, c.effect == SettingEffect::Recorded);
+  }
+  // Every field marked Recorded in main_window.def has its row above.
+  std::size_t marked = 0;
+#define ZMAIN_WINDOW(field, value, effect) \
+  marked += SettingEffect::effect == SettingEffect::Recorded ? 1 : 0;
+#include "ui/main_window.def"
+#undef ZMAIN_WINDOW
+  EXPECT_EQ(recorded, marked);
 }
 
 }  // namespace

@@ -236,14 +236,8 @@ TEST(TrayMenuRows, SameRowsAsThePopUpForTablesOfEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Program p;
-    p.shell.setDefinitionReaderForTest([&](auto& table) {
-      WindowDefinitionEntry definition;
-      definition.definition = mainWindowDefinition();
-      definition.definition.menuEntries = c.entries;
-      table.emplace(MainWindowId, std::move(definition));
-      return true;
-    });
+    Program p{withMainDefinition(
+        [&](WindowDefinition& definition) { definition.menuEntries = c.entries; })};
     p.start();
     const MenuEntry* top = &p.window().definition().menuEntries[c.top];
 

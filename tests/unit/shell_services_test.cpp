@@ -35,10 +35,12 @@ TEST(FatalReport, LayoutFollowsCodeAndMessage) {
 }
 
 TEST(FatalReport, ShowsTheBoxThenEndsWithoutTheEndStep) {
-  Program p;
   int endSteps = 0;
+  ProgramData data;
+  data.endStep = [&] { ++endSteps; };
+  Program p{std::move(data)};
   p.start();
-  p.shell.setEndStepForTest([&] { ++endSteps; });
+  p.shell.registerEndStep();
   p.fake.clearLog();
   EXPECT_EQ(p.exitCodeOf([&] { raiseRuntimeError(p.shell, StackErrorNumber); }), 0xFFFFFFFFu);
   EXPECT_EQ(endSteps, 0);
@@ -54,9 +56,10 @@ TEST(FatalReport, ShowsTheBoxThenEndsWithoutTheEndStep) {
 }
 
 TEST(TextMemory, FreeTextLeavesNullAndConstantDataAlone) {
-  Program p;
   static char block[16];
-  p.shell.setConstantDataForTest({block, block + sizeof block});
+  ProgramData data;
+  data.constantData = {block, block + sizeof block};
+  Program p{std::move(data)};
   p.shell.prepareProcess();
   ASSERT_EQ(p.shell.textMemory().constantRanges().size(), 1u);
   p.fake.clearLog();
@@ -87,8 +90,9 @@ TEST(TextMemory, TheProgramsOwnTextsAreConstantData) {
 }
 
 TEST(TextMemory, EmptyConstantDataEntersNoRange) {
-  Program p;
-  p.shell.setConstantDataForTest({});
+  ProgramData data;
+  data.constantData = {};
+  Program p{std::move(data)};
   p.shell.prepareProcess();
   EXPECT_TRUE(p.shell.textMemory().constantRanges().empty());
 }

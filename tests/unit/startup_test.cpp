@@ -62,32 +62,28 @@ TEST(Startup, RunsEveryStepInOrderAndEndsWithZeroWhenTheWindowCloses) {
 }
 
 TEST(Startup, TheWindowIsHiddenWhileCreatedRunsAndTheTrayIconComesBeforeItIsShown) {
-  Program p;
   bool visibleDuringCreated = true;
-  p.shell.setDefinitionReaderForTest([&](auto& table) {
-    WindowDefinitionEntry entry;
-    entry.definition = mainWindowDefinition();
-    entry.definition.onCreated = [&] { visibleDuringCreated = p.fake.windows[p.handle()].visible; };
-    table.emplace(MainWindowId, std::move(entry));
-    return true;
-  });
+  // The handler runs once `p` exists: it may name it.
+  Program p{withMainDefinition([&](WindowDefinition& definition) {
+    definition.onCreated = [&] { visibleDuringCreated = p.fake.windows[p.handle()].visible; };
+  })};
   p.start();
   EXPECT_FALSE(visibleDuringCreated);
   EXPECT_TRUE(p.fake.windows[p.handle()].visible);
 }
 
 TEST(Startup, AWindowGoneBeforeTheLoopEndsTheProgramWithZeroWithoutRunningTheLoop) {
-  Program p;
   int endSteps = 0;
-  p.shell.setDefinitionReaderForTest([&](auto& table) {
-    WindowDefinitionEntry entry;
-    entry.definition = mainWindowDefinition();
-    entry.definition.onCreated = [&] { p.fake.destroyWindow(p.handle()); };
-    table.emplace(MainWindowId, std::move(entry));
-    return true;
-  });
+  // The handler runs once `p` exists: it may name it.
+  Program p{[&] {
+    ProgramData data = withMainDefinition([&](WindowDefinition& definition) {
+      definition.onCreated = [&] { p.fake.destroyWindow(p.handle()); };
+    });
+    data.endStep = [&] { ++endSteps; };
+    return data;
+  }()};
   p.shell.prepareProcess();
-  p.shell.setEndStepForTest([&] { ++endSteps; });
+  p.shell.registerEndStep();
   p.shell.loadStartWindow(MainWindowId);
   EXPECT_FALSE(p.fake.logged("PostQuitMessage(0)"));  // the loop was not entered yet
   EXPECT_EQ(p.shell.runEventLoop(), 0u);
@@ -135,26 +131,28 @@ TEST(Startup, FailuresOfStartUpEndWithTheReportAndMinusOne) {
     const char* name;
     std::function<void(Program&)> arrange;
     const char* message;
+    // Null: the program's own definitions.
+    std::function<bool(std::map<std::uint32_t, WindowDefinitionEntry>&)> readDefinitions;
   };
+  auto nothing = [](Program&) {};
   const std::vector<Case> cases = {
-      {"definitions unreadable",
-       [](Program& p) { p.shell.setDefinitionReaderForTest([](auto&) { return false; }); },
-       texts::LoadTemplatesFailed},
-      {"no MainWindow definition",
-       [](Program& p) { p.shell.setDefinitionReaderForTest([](auto&) { return true; }); },
-       texts::LoadStartWindowFailed},
+      {"definitions unreadable", nothing, texts::LoadTemplatesFailed, [](auto&) { return false; }},
+      {"no MainWindow definition", nothing, texts::LoadStartWindowFailed,
+       [](auto&) { return true; }},
       {"window not created", [](Program& p) { p.fake.failCreateMainWindow = true; },
-       texts::LoadStartWindowFailed},
+       texts::LoadStartWindowFailed, nullptr},
       {"host not created", [](Program& p) { p.fake.failCreateHostWindow = true; },
-       texts::LoadStartWindowFailed},
+       texts::LoadStartWindowFailed, nullptr},
       {"control not created", [](Program& p) { p.fake.failBrowserControl = true; },
-       texts::LoadStartWindowFailed},
+       texts::LoadStartWindowFailed, nullptr},
       {"no IWebBrowser2", [](Program& p) { p.fake.failQueryWebBrowser = true; },
-       texts::LoadStartWindowFailed},
+       texts::LoadStartWindowFailed, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Program p;
+    ProgramData data;
+    data.readDefinitions = c.readDefinitions;
+    Program p{std::move(data)};
     c.arrange(p);
     EXPECT_EQ(p.exitCodeOf([&] { p.shell.runProgram(); }), 0xFFFFFFFFu);
     ASSERT_EQ(p.fake.messageBoxTexts.size(), 1u);
@@ -180,10 +178,12 @@ TEST(Startup, AFailedWindowReleasesItsMenuBarAndAFailedViewLeavesTheWindowAlone)
 }
 
 TEST(Startup, TearDownRunsTheEndStepOnceAndASecondCallFindsNothing) {
-  Program p;
   int endSteps = 0;
+  ProgramData data;
+  data.endStep = [&] { ++endSteps; };
+  Program p{std::move(data)};
   p.start();
-  p.shell.setEndStepForTest([&] { ++endSteps; });
+  p.shell.registerEndStep();
   p.shell.tearDown();
   const std::size_t lines = p.fake.log.size();
   p.shell.tearDown();

@@ -2,7 +2,9 @@
 // Shared set-up for the unit tests: the real program logic on the recording fake.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_shell.h"
@@ -15,8 +17,10 @@ namespace zorvik::test {
 using fake::hex;
 
 struct Program {
+  explicit Program(ProgramData data = {}) : shell(fake.platform(), std::move(data)) {}
+
   fake::FakePlatform fake;
-  AppShell shell{fake.platform()};
+  AppShell shell;
 
   // Start-up up to and including the loaded window, without the event loop.
   void start() {
@@ -38,6 +42,20 @@ struct Program {
     return 0;
   }
 };
+
+// The program's data with MainWindow's definition replaced by the program's own changed by
+// `change`, and none of the program's handlers bound: only what `change` binds runs.
+inline ProgramData withMainDefinition(std::function<void(WindowDefinition&)> change) {
+  ProgramData data;
+  data.readDefinitions = [change = std::move(change)](auto& table) {
+    WindowDefinitionEntry entry;
+    entry.definition = mainWindowDefinition();
+    change(entry.definition);
+    table.emplace(MainWindowId, std::move(entry));
+    return true;
+  };
+  return data;
+}
 
 // The log lines that start with one of `prefixes`, in order.
 inline std::vector<std::string> only(const std::vector<std::string>& log,

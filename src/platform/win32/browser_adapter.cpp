@@ -104,6 +104,12 @@ BrowserAdapter::~BrowserAdapter() {
 
 bool BrowserAdapter::registerContainerClass() {
   if (classRegistered_) return true;
+  // Classes belong to the process: an adapter made after another one finds the class there.
+  WNDCLASSA existing{};
+  if (GetClassInfoA(instance_, kContainerClass, &existing)) {
+    classRegistered_ = true;
+    return true;
+  }
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = containerProc;
   windowClass.hInstance = instance_;

@@ -42,24 +42,10 @@ void answerCancel(const VARIANT& argument, bool cancel) {
 
 }  // namespace
 
-STDMETHODIMP OleEventSink::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-      IsEqualIID(iid, DIID_DWebBrowserEvents2)) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) OleEventSink::AddRef() { return ++references_; }
-
-STDMETHODIMP_(ULONG) OleEventSink::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
+// The connection point asks for the events' dispatch interface by its own id.
+void* OleEventSink::interfaceFor(REFIID iid) {
+  IDispatch* dispatch = this;
+  return offered(iid, {{IID_IDispatch, dispatch}, {DIID_DWebBrowserEvents2, dispatch}});
 }
 
 STDMETHODIMP OleEventSink::GetTypeInfoCount(UINT* count) {

@@ -6,10 +6,11 @@
 #include <windows.h>
 
 #include "platform/browser_port.h"
+#include "platform/win32/ole_object.h"
 
 namespace zorvik::win32 {
 
-class OleEventSink final : public IDispatch {
+class OleEventSink final : public OleObject<IDispatch> {
  public:
   // `events` is not owned and may be null (never cancel). The sink is created with one reference
   // (the adapter's); the connection point holds another while advised.
@@ -17,11 +18,6 @@ class OleEventSink final : public IDispatch {
 
   // Stops asking BrowserEvents: an event that arrives late is answered with "do not cancel".
   void detach() { events_ = nullptr; }
-
-  // IUnknown
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
 
   // IDispatch. No type information: the control calls Invoke with the event's dispatch id.
   STDMETHODIMP GetTypeInfoCount(UINT* count) override;
@@ -32,9 +28,9 @@ class OleEventSink final : public IDispatch {
                       VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
  private:
-  ~OleEventSink() = default;
+  ~OleEventSink() override = default;
+  void* interfaceFor(REFIID iid) override;
 
-  ULONG references_ = 1;
   BrowserEvents* events_;
 };
 

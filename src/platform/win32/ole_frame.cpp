@@ -2,24 +2,11 @@
 
 namespace zorvik::win32 {
 
-STDMETHODIMP OleFrame::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleWindow) ||
-      IsEqualIID(iid, IID_IOleInPlaceUIWindow) || IsEqualIID(iid, IID_IOleInPlaceFrame)) {
-    *object = static_cast<IOleInPlaceFrame*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) OleFrame::AddRef() { return ++references_; }
-
-STDMETHODIMP_(ULONG) OleFrame::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
+void* OleFrame::interfaceFor(REFIID iid) {
+  IOleInPlaceFrame* frame = this;
+  return offered(
+      iid,
+      {{IID_IOleWindow, frame}, {IID_IOleInPlaceUIWindow, frame}, {IID_IOleInPlaceFrame, frame}});
 }
 
 STDMETHODIMP OleFrame::GetWindow(HWND* window) {

@@ -6,18 +6,15 @@
 #include <ole2.h>
 #include <windows.h>
 
+#include "platform/win32/ole_object.h"
+
 namespace zorvik::win32 {
 
-class OleFrame final : public IOleInPlaceFrame {
+class OleFrame final : public OleObject<IOleInPlaceFrame> {
  public:
   // `container`: the control's window; the frame window reported is its top-level ancestor. The
   // handle is not owned and may die before the frame: a dead handle simply yields no window.
   explicit OleFrame(HWND container) : container_(container) {}
-
-  // IUnknown. Created with one reference; deletes itself when the last one is released.
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
 
   // IOleWindow
   STDMETHODIMP GetWindow(HWND* window) override;
@@ -38,9 +35,9 @@ class OleFrame final : public IOleInPlaceFrame {
   STDMETHODIMP TranslateAccelerator(LPMSG message, WORD id) override;
 
  private:
-  ~OleFrame() = default;
+  ~OleFrame() override = default;
+  void* interfaceFor(REFIID iid) override;
 
-  ULONG references_ = 1;
   HWND container_;
 };
 

@@ -8,26 +8,11 @@ OleSite::~OleSite() { frame_->Release(); }
 
 void OleSite::detach() { container_ = nullptr; }
 
-STDMETHODIMP OleSite::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleClientSite)) {
-    *object = static_cast<IOleClientSite*>(this);
-  } else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceSite)) {
-    *object = static_cast<IOleInPlaceSite*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) OleSite::AddRef() { return ++references_; }
-
-STDMETHODIMP_(ULONG) OleSite::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
+void* OleSite::interfaceFor(REFIID iid) {
+  IOleInPlaceSite* inPlace = this;
+  return offered(iid, {{IID_IOleClientSite, static_cast<IOleClientSite*>(this)},
+                       {IID_IOleWindow, inPlace},
+                       {IID_IOleInPlaceSite, inPlace}});
 }
 
 // Nothing of the control is stored: there is no document to save it into.

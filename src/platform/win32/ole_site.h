@@ -9,7 +9,7 @@
 
 namespace zorvik::win32 {
 
-class OleSite final : public IOleClientSite, public IOleInPlaceSite {
+class OleSite final : public OleObject<IOleClientSite, IOleInPlaceSite> {
  public:
   // `container` is not owned: the browser adapter destroys it and calls detach() first. The site
   // is created with one reference (the adapter's); the control adds its own while it holds the
@@ -18,11 +18,6 @@ class OleSite final : public IOleClientSite, public IOleInPlaceSite {
 
   // Forgets the container window: from now on the site reports no window and refuses activation.
   void detach();
-
-  // IUnknown
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
 
   // IOleClientSite
   STDMETHODIMP SaveObject() override;
@@ -50,9 +45,9 @@ class OleSite final : public IOleClientSite, public IOleInPlaceSite {
   STDMETHODIMP OnPosRectChange(LPCRECT position) override;
 
  private:
-  ~OleSite();
+  ~OleSite() override;
+  void* interfaceFor(REFIID iid) override;
 
-  ULONG references_ = 1;
   HWND container_;
   OleFrame* frame_;  // one reference, from construction to destruction; handed out AddRef'ed
 };

@@ -1,7 +1,7 @@
 #include "platform/gtk/desktop/hand_off_adapter.h"
 
 #include "platform/gtk/desktop/default_browser.h"
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 
 namespace zorvik::gtk {
 

@@ -1,4 +1,6 @@
 #pragma once
+// Emulates nothing itself: [x] what the web view needs to be a child window (a handle of its own,
+// focus, parent and key routing). [ ] Any other foreign widget.
 // What the window adapter offers the adapters that put widgets of their own into the program's
 // windows (the browser adapter's web view). Implemented by WindowAdapter; GUI thread only.
 #include <gtk/gtk.h>

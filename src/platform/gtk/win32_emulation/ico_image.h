@@ -1,4 +1,8 @@
 #pragma once
+// What this emulates of Windows' icon decoding (CreateIconFromResourceEx, LoadImage):
+// [x] ICO directories and images of 24 and 32 bits per pixel with their AND mask, scaled to the
+//     size asked for; every read bounds-checked
+// [ ] 1, 4 and 8 bits per pixel (palettes), PNG-compressed images, animated cursors
 // Icon images from ICO bytes, as GdkPixbufs. Only what the program's icons use is read: images of
 // 24 or 32 bits per pixel with their AND mask, decoded by icon_pixels.h. Every read is
 // bounds-checked; anything else gives null.

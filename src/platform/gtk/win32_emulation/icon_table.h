@@ -1,4 +1,7 @@
 #pragma once
+// What this emulates of Win32's icon handles:
+// [x] one table for both kinds (application icon, tray image): DestroyIcon releases either
+// [ ] shared icons (LR_SHARED), cursors
 // Icon handles on Linux: each names a GdkPixbuf held by this table. The window adapter
 // (application icon) and the tray adapter (tray image) issue handles from the same table, so
 // either port's destroyIcon releases either kind, as DestroyIcon does.

@@ -1,4 +1,7 @@
 #pragma once
+// What this emulates of Windows' virtual keys:
+// [x] the codes of Esc, Tab, Enter, F1..F12, letters, digits, arrows and the keys around them
+// [ ] keys without a code here (they go to the focused widget without a key message), scan codes
 // GDK key values as Windows virtual-key codes, for the key messages the program's key handling
 // reads (Esc, Tab, Enter, F1..F12, letters, digits, arrows and the keys around them).
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/gtk/win32_emulation/menu_adapter.h"
 
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 #include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/gtk/win32_emulation/screen_origin.h"
 #include "platform/win_values.h"

@@ -1,4 +1,13 @@
 #pragma once
+// What this emulates of Win32's menus:
+// [x] CreateMenu/CreatePopupMenu/AppendMenuA (strings, separators, submenus, greyed items),
+//     DestroyMenu once, taking its submenus with it
+// [x] SetMenu/GetMenu recording a window's (always empty) bar
+// [x] TrackPopupMenu: modal until the menu closes, the menu's corner at the point given (its
+//     top-right one with TPM_RIGHTALIGN), the choice posted as WM_COMMAND afterwards; the tray
+//     menu's point is the pointer's minus 5 pixels both ways, as on Windows
+// [x] GetCursorPos, or the point a tray host named for its context menu
+// [ ] a shown menu bar, check marks, bitmaps, owner-drawn items, keyboard mnemonics
 // MenuPort on Linux: a menu handle names a menu model (its items as AppendMenuA gave them);
 // trackPopupMenu shows a model as a GtkMenu and runs a nested main loop until it closes. A menu
 // bar is only recorded: the program's is always empty, and an empty bar shows nothing.

@@ -1,4 +1,11 @@
 #pragma once
+// What this emulates of a Windows thread's message queue:
+// [x] posted messages taken in the order posted; the quit request only after every message
+//     posted before it; messages of a destroyed window dropped with it
+// [x] key presses queued as WM_KEYDOWN/WM_SYSKEYDOWN with their GDK event, to be handed back to
+//     GTK when no window takes them
+// [ ] message priorities (WM_PAINT and WM_TIMER coming last), message filters of GetMessage,
+//     queues of other threads (the program has one thread)
 // The GUI thread's queue of posted messages: the counterpart of a Windows thread's message queue.
 // Key presses are queued here too, each with its own copy of the GDK key event, so that a key no
 // window takes can be handed back to GTK unchanged (the web view still gets its keys).

@@ -1,4 +1,11 @@
 #pragma once
+// What this emulates of a top-level window's frame:
+// [x] the outer size asked for, frame included, by asking the window manager for its frame
+//     extents before the window is mapped; no frame without a window manager
+// [x] the frame's title, window menu, minimize, maximize and sizing as the window style asks
+//     (WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_THICKFRAME), as hints to the
+//     window manager
+// [ ] a frame the program draws itself, the window menu's other commands
 // The window manager's side of a top-level window on X11: the frame it draws around the window
 // and the actions it offers. Without a window manager the frame is empty and the window's outer
 // size is its own size.

@@ -1,4 +1,26 @@
 #pragma once
+// What this emulates of Win32's windows (user32), for the program's two windows and the web view:
+// [x] window classes by name (RegisterClassA, GetClassInfoA), windows with a procedure per window
+// [x] CreateWindowExA of a hidden or visible top-level window or child window; outer size and
+//     place as asked, the client area inside the window manager's frame
+// [x] DestroyWindow: WM_DESTROY to the window, then its children; WM_NCDESTROY to the children
+//     first; every window still a window while it hears its last two messages
+// [x] DefWindowProc: WM_CLOSE destroys, SC_CLOSE and Alt+F4 send WM_CLOSE, WM_ACTIVATE gives
+//     the focus, a caption drag (WM_NCLBUTTONDOWN with HTCAPTION) moves the window, WM_SETICON
+//     answers the previous icon, WM_QUERYENDSESSION answers yes
+// [x] SendMessage at once, PostMessage to the thread's queue (message_queue.h)
+// [x] ShowWindow answering the previous visibility; a child visible only while its parent is;
+//     showing activates, hiding deactivates (through the window manager)
+// [x] SetFocus with WM_KILLFOCUS to the old window and WM_SETFOCUS to the new; GetFocus never
+//     names a destroyed window
+// [x] GetWindowRect/GetClientRect/SetWindowPos/MoveWindow with WM_MOVE and WM_SIZE
+// [x] GetSystemMetrics for the primary screen (screen_origin.h); GetKeyState for Ctrl, Shift, Alt
+// [x] WM_PAINT with the background brush painted by paintBackground; WM_LBUTTONDOWN/DBLCLK
+// [ ] windows of other processes: there is no FindWindowEx (the hand-off port's
+//     findTopLevelWindow answers 0); owned windows, z-order, style changes after creation
+// [ ] non-client messages besides the caption drag (WM_NCHITTEST, WM_NCPAINT, WM_NCCALCSIZE),
+//     timers, mouse capture, keyboard accelerators, dialog navigation
+// [ ] display scale other than 1: GTK sizes are in application pixels, X11's in device pixels
 // WindowPort on Linux. A window handle names a GTK widget:
 // - a top-level window is a GtkWindow whose client area is a GtkFixed with its own GdkWindow;
 // - a child window (the browser host) is a GtkFixed with its own GdkWindow placed in its

@@ -1,6 +1,4 @@
-// WindowPort on Linux: key state, focus, painting and icons.
-#include "platform/gtk/win32_emulation/embedded_icon.h"
-#include "platform/gtk/win32_emulation/ico_image.h"
+// WindowPort on Linux: key state, focus and painting.
 #include "platform/gtk/win32_emulation/window_adapter.h"
 #include "platform/win_values.h"
 
@@ -62,29 +60,11 @@ WindowHandle WindowAdapter::setFocus(WindowHandle window) {
   return previous;
 }
 
-// --- Painting and icons -----------------------------------------------------------------------
+// --- Painting ----------------------------------------------------------------------------------
 
 GdiObject WindowAdapter::stockObject(std::int32_t index) {
   // A token per stock object; nothing behind it is ever drawn with.
   return index < 0 ? 0 : static_cast<GdiObject>(0x70000 + index);
-}
-
-IconHandle WindowAdapter::loadIconResource(const std::string& name, std::int32_t size) {
-  if (name != "DEFAULT_ICON") return 0;
-  const EmbeddedFile file = defaultIconFile();
-  return icons_.add(pixbufFromIcoFile(file.bytes, file.size, size));
-}
-
-void WindowAdapter::destroyIcon(IconHandle icon) { icons_.destroy(icon); }
-
-void WindowAdapter::applyIcons(WindowRecord& record) {
-  if (record.kind != WindowRecord::Kind::TopLevel) return;
-  GList* list = nullptr;
-  for (IconHandle icon : {record.bigIcon, record.smallIcon}) {
-    if (GdkPixbuf* pixbuf = icons_.find(icon)) list = g_list_append(list, pixbuf);
-  }
-  gtk_window_set_icon_list(GTK_WINDOW(record.widget), list);
-  g_list_free(list);
 }
 
 void WindowAdapter::paintBackground(WindowHandle window, std::uint32_t colour) {

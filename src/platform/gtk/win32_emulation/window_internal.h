@@ -1,4 +1,5 @@
 #pragma once
+// Emulates nothing itself: [x] helpers of the window adapter's files. [ ] -
 // Small helpers shared by the window adapter's source files.
 #include <glib.h>
 

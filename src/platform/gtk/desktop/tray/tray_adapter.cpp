@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 #include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/gtk/win32_emulation/ico_image.h"
 #include "platform/win_values.h"

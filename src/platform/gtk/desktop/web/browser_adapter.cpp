@@ -15,7 +15,7 @@
 #include "platform/gtk/desktop/web/user_gestures.h"
 #include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/desktop/web/web_process_recovery.h"
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 #include "platform/gtk/win32_emulation/gtk_windows.h"
 
 namespace zorvik::gtk {
@@ -222,9 +222,11 @@ void BrowserAdapter::execZoom(BrowserHandle control, std::int32_t level) {
 
 void BrowserAdapter::navigate(BrowserHandle control, const std::string& address) {
   Control* found = find(control);
-  if (found == nullptr || found->window == 0 || address.empty()) return;
+  if (found == nullptr || found->window == 0) return;
+  // Every address goes to WebKit, the empty one included: the Windows component refuses none
+  // either, and reports each navigation it starts.
   const std::string uri = webAddress(address);
-  found->errorPage->setHome(uri);  // where its retries go
+  if (!address.empty()) found->errorPage->setHome(uri);  // where its retries go
   webkit_web_view_load_uri(found->view, uri.c_str());
 }
 

@@ -3,7 +3,7 @@
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
 
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 #include "services/texts.h"
 
 namespace zorvik::gtk {

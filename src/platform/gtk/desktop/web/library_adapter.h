@@ -5,6 +5,18 @@
 // it: if such a file exists it is loaded as a shared object (so a urlmon.dll placed beside the
 // program is still the one bound); otherwise the load fails. The user agent goes to the engine
 // lent by the composition root.
+//
+// Why a urlmon.dll beside the program is looked at, on Linux too: the program's logic binds its
+// external command the Windows way, "<program directory>\urlmon.dll" first and the bare name
+// only when that fails, and the logic is the same on both builds. Refusing the first path here
+// would make the Linux build take a road the Windows one does not; honouring it keeps the two
+// alike, and lets the tests put a stand-in there that records the call (tests/linux:
+// linux.urlmon_beside_program) or lacks the export (which ends the program with the binding
+// report, as on Windows). What it accepts there: a regular file that dlopen() loads, that is an
+// ELF shared object of this machine (a Windows DLL does not load, and then the built-in module is
+// bound), exporting UrlMkSetSessionOption as a C function of four machine words, called as
+// int32_t (uint32_t option, const void* buffer, uint32_t length, uint32_t reserved). Such a file
+// runs with the program's rights, exactly as a DLL beside a Windows program does.
 #include <cstdint>
 #include <map>
 

@@ -1,6 +1,8 @@
 #pragma once
-// The program's texts are code page 936 bytes; GTK wants UTF-8. Conversion happens here, at the
-// edge of the GTK adapters.
+// The one converter between code page 936 and UTF-8 for everything the GTK adapters pass between
+// the program and the desktop: captions, titles, tips, menu rows, message boxes, addresses and
+// paths. The program's texts are code page 936 bytes; GTK, GIO, D-Bus and WebKit want UTF-8.
+// Conversion happens here, at the edge of the GTK adapters.
 #include <string>
 
 namespace zorvik::gtk {

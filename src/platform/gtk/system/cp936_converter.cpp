@@ -1,4 +1,4 @@
-#include "platform/gtk/system/captions.h"
+#include "platform/gtk/system/cp936_converter.h"
 
 #include <glib.h>
 
