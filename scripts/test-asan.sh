@@ -25,9 +25,10 @@ mkdir -p "$reports"
 # its own: it runs no script in this process, its only findings are the leaks in tests/lsan.supp,
 # and detect_stack_use_after_return (which would move our frames' locals off the stack its
 # collector scans) is off by default with this compiler.
-# Stacks are taken with the fast frame-pointer unwinder, so they end in the first system library
-# built without frame pointers (a leak through g_strdup shows only g_malloc); to see the caller,
-# run the failing test again with ASAN_OPTIONS=...:fast_unwind_on_malloc=0 (much slower).
+# Stacks of allocations are taken with the slow unwinder (fast_unwind_on_malloc=0): the fast
+# frame-pointer one stops in the first system library built without frame pointers, so a leak
+# through g_strdup would show only g_malloc and no suppression below could tell a system
+# library's leak from ours. The client mostly waits for the tests, so it costs little here.
 asan_options=(
   # Leaks are looked for when an instrumented process ends normally (after main or exit());
   # a fatal end through _Exit and a test killing the client skip the check.
@@ -36,6 +37,7 @@ asan_options=(
   # code no test checks still fails the run below.
   "log_path=$reports/asan"
   log_exe_name=1
+  fast_unwind_on_malloc=0
 )
 lsan_options=(
   # Leaks inside the system's libraries, each line explained in the file. A leak whose stack

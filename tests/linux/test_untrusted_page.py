@@ -362,13 +362,17 @@ window.addEventListener('load', function () {
   });
 });""" % frame[0]
     navigator = page("", "location.href = '%s';" % location[0])
+    # A scripted click on a download link becomes a download at once, with no response to wait
+    # for: cancelled early enough, its request never reaches the server. The page says instead
+    # when its click has been made.
     clicker = page(f'<a id="hit" href="{link[0]}" download="{name("noclick-link")}">x</a>',
-                   "hit.click();")
+                   "hit.click(); fetch('/clicker-clicked');")
     body = f'<a id="hit" href="{clicked[0]}" download="{name("clicked")}">x</a>'
     content = dict([location, frame, link, clicked, ("/", page(body, script)),
-                    ("/navigator", navigator), ("/clicker", clicker)])
+                    ("/navigator", navigator), ("/clicker", clicker),
+                    ("/clicker-clicked", ("text/plain", b"ok"))])
     with client(args, lambda session: content) as c:
-        for path in (location[0], frame[0], link[0]):
+        for path in (location[0], frame[0], "/clicker-clicked"):
             c.wait_served(path)
         c.click()
         chooser = c.chooser("clicked")
