@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
+#include <initializer_list>
+
 #include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/win_values.h"
 
@@ -37,6 +39,27 @@ bool readFrameExtents(GdkWindow* window, FrameExtents& extents) {
   return found;
 }
 
+// Asks the window manager something about `window`: a client message of type `messageType`
+// with up to five values, sent to the root window, where the window manager listens for them.
+void sendWindowManagerRequest(GdkWindow* window, const char* messageType,
+                              std::initializer_list<long> values) {
+  GdkDisplay* display = gdk_window_get_display(window);
+  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = GDK_WINDOW_XID(window);
+  request.xclient.message_type = gdk_x11_get_xatom_by_name_for_display(display, messageType);
+  request.xclient.format = 32;
+  int index = 0;
+  for (const long value : values) {
+    if (index == 5) break;  // a client message holds five
+    request.xclient.data.l[index++] = value;
+  }
+  XSendEvent(xdisplay, GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(window))),
+             False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(xdisplay);
+}
+
 }  // namespace
 
 FrameExtents requestFrameExtents(GdkWindow* window) {
@@ -48,17 +71,7 @@ FrameExtents requestFrameExtents(GdkWindow* window) {
           screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
     return extents;
   }
-  GdkDisplay* display = gdk_window_get_display(window);
-  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = GDK_WINDOW_XID(window);
-  request.xclient.message_type =
-      gdk_x11_get_xatom_by_name_for_display(display, "_NET_REQUEST_FRAME_EXTENTS");
-  request.xclient.format = 32;
-  XSendEvent(xdisplay, GDK_WINDOW_XID(gdk_screen_get_root_window(screen)), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  XFlush(xdisplay);
+  sendWindowManagerRequest(window, "_NET_REQUEST_FRAME_EXTENTS", {});
   // The answer is a property on our window; poll it rather than take events from GDK's queue.
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (readFrameExtents(window, extents)) break;
@@ -118,19 +131,8 @@ bool startWindowManagerMove(GdkWindow* window, int button) {
   gdk_seat_ungrab(gdk_display_get_default_seat(display));
   constexpr long MoveAction = 8;       // _NET_WM_MOVERESIZE_MOVE
   constexpr long FromApplication = 1;  // source indication: a normal application
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = GDK_WINDOW_XID(window);
-  request.xclient.message_type =
-      gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_MOVERESIZE");
-  request.xclient.format = 32;
-  request.xclient.data.l[0] = rootX;
-  request.xclient.data.l[1] = rootY;
-  request.xclient.data.l[2] = MoveAction;
-  request.xclient.data.l[3] = button;
-  request.xclient.data.l[4] = FromApplication;
-  XSendEvent(xdisplay, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  XFlush(xdisplay);
+  sendWindowManagerRequest(window, "_NET_WM_MOVERESIZE",
+                           {rootX, rootY, MoveAction, button, FromApplication});
   return true;
 }
 
