@@ -4,7 +4,7 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
-#include <initializer_list>
+#include <array>
 
 #include "platform/gtk/win32_emulation/display_scale.h"
 #include "platform/win_values.h"
@@ -40,9 +40,10 @@ bool readFrameExtents(GdkWindow* window, FrameExtents& extents) {
 }
 
 // Asks the window manager something about `window`: a client message of type `messageType`
-// with up to five values, sent to the root window, where the window manager listens for them.
+// with its five values (unused ones 0), sent to the root window, where the window manager
+// listens for them.
 void sendWindowManagerRequest(GdkWindow* window, const char* messageType,
-                              std::initializer_list<long> values) {
+                              const std::array<long, 5>& values) {
   GdkDisplay* display = gdk_window_get_display(window);
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
   XEvent request{};
@@ -50,11 +51,7 @@ void sendWindowManagerRequest(GdkWindow* window, const char* messageType,
   request.xclient.window = GDK_WINDOW_XID(window);
   request.xclient.message_type = gdk_x11_get_xatom_by_name_for_display(display, messageType);
   request.xclient.format = 32;
-  int index = 0;
-  for (const long value : values) {
-    if (index == 5) break;  // a client message holds five
-    request.xclient.data.l[index++] = value;
-  }
+  for (std::size_t i = 0; i < values.size(); ++i) request.xclient.data.l[i] = values[i];
   XSendEvent(xdisplay, GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(window))),
              False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
   XFlush(xdisplay);
