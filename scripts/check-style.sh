@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Style checks that need no build, so test-all.sh runs them first and a drift fails in seconds:
 # clang-format (the repository's .clang-format) over the C and C++ sources under src/ and tests/,
-# and flake8 (setup.cfg) over the Python of tests/ and scripts/. Data files kept in C syntax
-# (src/services/texts.def, resources/*.inc) are not formatted code and are left out.
+# flake8 (setup.cfg) over the Python of tests/ and scripts/, and check-links.py over the relative
+# links of README.md and docs/, so that a moved page or a renamed heading is caught. Data files
+# kept in C syntax (src/services/texts.def, resources/*.inc) are not formatted code and are left
+# out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,9 @@ clang-format --dry-run --Werror "${sources[@]}" || status=1
 
 mapfile -t pythons < <(find tests scripts -type f -name '*.py' | sort)
 flake8 "${pythons[@]}" || status=1
+
+mapfile -t pages < <(echo README.md; find docs -type f -name '*.md' | sort)
+python3 scripts/check-links.py "${pages[@]}" || status=1
 
 if [ "$status" -ne 0 ]; then
   echo "check-style: fix the files above (clang-format -i FILE for the C/C++ ones)" >&2
