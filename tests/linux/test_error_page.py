@@ -12,8 +12,12 @@ connections, as a site that is down does.
   timed retry: the server accepts while the page shows; with no click and no network report the
       home page is requested again about a minute after the page appeared, not sooner.
   tls failure: a link on the site to a 127.0.0.1 https server whose certificate nobody trusts
-      (made for the test) gives the page with the TLS wording; the handshake is tried once and
-      never let through.
+      (made for the test) gives the page with the TLS wording; no handshake is ever let through,
+      no request reaches that server, and nothing is tried again once the page shows. WebKit may
+      open two connections for the one click: its network process preconnects to a navigation's
+      address while the navigation is being decided, and when that preconnection has already
+      failed the load opens its own (seen as soup_session_preconnect_async, then
+      soup_session_send_async, in the network process). Both are refused alike.
 
 Usage: test_error_page.py <zorvik binary> <folder for the screenshots>"""
 
@@ -25,7 +29,8 @@ import threading
 import time
 
 import web_page
-from harness import HOME_SITE, TEXTS, Session, check, expect, main, wait_for
+from harness import HOME_SITE, TEXTS, Failure, Session, check, expect, main, wait_for
+from web_server import path_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The error page's look (error_page.cpp): the heading band and the retry button.
@@ -157,8 +162,9 @@ def timed_retry(args):
 
 
 class UntrustedTlsServer:
-    """A 127.0.0.1 https server with a certificate made for the test, which no client trusts:
-    counts the handshakes tried and answers none."""
+    """A 127.0.0.1 https server with a certificate made for the test, which no client trusts. It
+    records each connection's time, and counts the handshakes that succeeded and the request
+    bytes that arrived: a client that refuses the certificate leaves both at zero."""
 
     def __init__(self, folder):
         key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
@@ -169,7 +175,9 @@ class UntrustedTlsServer:
         self.context.load_cert_chain(cert, key)
         self.socket = socket.create_server(("127.0.0.1", 0))
         self.port = self.socket.getsockname()[1]
-        self.handshakes = 0
+        self.connections = []  # monotonic times
+        self.let_through = 0
+        self.request_bytes = 0
         threading.Thread(target=self._serve, daemon=True).start()
 
     def _serve(self):
@@ -178,12 +186,17 @@ class UntrustedTlsServer:
                 connection, _ = self.socket.accept()
             except OSError:
                 return
-            self.handshakes += 1
+            self.connections.append(time.monotonic())
+            connection.settimeout(10)
             try:
                 with self.context.wrap_socket(connection, server_side=True) as tls:
-                    tls.recv(1)
+                    self.let_through += 1
+                    self.request_bytes += len(tls.recv(4096))
             except (OSError, ssl.SSLError):
                 pass  # the client refused the certificate
+
+    def tried_since(self, moment):
+        return sum(1 for t in self.connections if t >= moment)
 
     def close(self):
         self.socket.close()
@@ -194,8 +207,15 @@ LINK_RGB = (0x8B, 0x00, 0x8B)
 
 
 def tls_site(address):
+    # The page says when it is loaded and painted, so that the click lands on a link that can take
+    # it: a colour on screen alone may come from a paint before the page can be hit.
     page = f"""<!DOCTYPE html><html><body style="margin:0">
 <a href="{address}" style="display:block;height:300px;background:rgb{LINK_RGB}">secure</a>
+<script>addEventListener('load', function () {{
+  requestAnimationFrame(function () {{
+    requestAnimationFrame(function () {{ fetch('/ready'); }});
+  }});
+}});</script>
 </body></html>"""
     return {"/": ("text/html; charset=utf-8", page.encode())}
 
@@ -212,19 +232,31 @@ def tls_failure(args):
                                                        "no_proxy": "127.0.0.1"})
             window = session.main_window(program, 15)
             left, top = view_points(window)
+            session.proxy.wait_for(lambda r: path_of(r.target) == "/ready",
+                                   "the site's page to say it is ready", 20)
             expect(lambda: session.pixels().pixel(left + 200, top + 100) == LINK_RGB,
                    "the site's page with the https link", 20)
+            clicked = time.monotonic()
             session.run("xdotool", "mousemove", "--sync", str(left + 200), str(top + 100),
                         "click", "1")
-            error_page_shown(session, window, "linux_error_page_tls")
+            try:
+                error_page_shown(session, window, "linux_error_page_tls")
+            except Failure as failure:
+                raise Failure(f"{failure}; {server.tried_since(clicked)} connection(s) to the "
+                              "https server since the click") from None
+            shown = time.monotonic()
             texts = error_page_texts(session, program, TEXTS["LoadErrorTls"])
             for text in (TEXTS["LoadErrorTitle"], TEXTS["LoadErrorTls"], address):
                 check(text in texts, f"the error page says {text!r}")
             check(TEXTS["LoadErrorRefused"] not in texts, "and not another reason")
-            check(server.handshakes >= 1, f"the client tried the handshake ({server.handshakes})")
+            tried = server.tried_since(clicked)
+            check(tried >= 1, f"the client tried the https server ({tried} connection(s))")
             time.sleep(2)
-            check(server.handshakes == 1, "and tried no other way in afterwards "
-                                          f"({server.handshakes} handshakes)")
+            check(server.let_through == 0 and server.request_bytes == 0,
+                  f"no handshake was let through ({server.let_through}) and no request reached "
+                  f"the server ({server.request_bytes} bytes)")
+            check(server.tried_since(shown) == 0,
+                  f"nothing was tried after the page showed ({server.tried_since(shown)})")
             check(program.alive(), "the client is still running")
         finally:
             server.close()
