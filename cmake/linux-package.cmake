@@ -62,5 +62,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${ZORVIK_HOME_SITE}/")
 set(ZORVIK_DEB_PROGRAM_DEPENDS bubblewrap xdg-dbus-proxy)
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${ZORVIK_DEB_PROGRAM_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The program's texts, its own pages and the site are Chinese: without a CJK font they show as
+# empty boxes. Any one of these will do: Noto CJK first, as Debian's Chinese desktop task has it,
+# then two smaller ones. Recommends, not Depends, so a user may decline (--no-install-recommends).
+set(ZORVIK_DEB_FONT_RECOMMENDS fonts-noto-cjk fonts-wqy-microhei fonts-wqy-zenhei)
+string(REPLACE ";" " | " CPACK_DEBIAN_PACKAGE_RECOMMENDS "${ZORVIK_DEB_FONT_RECOMMENDS}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

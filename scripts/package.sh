@@ -53,7 +53,8 @@ rm -f "$zip"
 (cd "$win32_build/portable" && zip -q -X -9 -r "$zip" "zorvik-$version-win32")
 
 makensis -INPUTCHARSET UTF8 -V2 -DVERSION="$version" -DEXE="$win32_build/zorvik.exe" \
-  -DOUTFILE="$out/zorvik-$version-win32-setup.exe" resources/windows/zorvik.nsi
+  -DHOME_SITE="$home_site" -DOUTFILE="$out/zorvik-$version-win32-setup.exe" \
+  resources/windows/zorvik.nsi
 
 echo "Artifacts in $out:"
 ls -l "$out"

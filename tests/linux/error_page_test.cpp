@@ -1,6 +1,6 @@
 // The program's own page for a failed load, without a display: which load-failed errors get it,
-// the page's words for each reason (the program's texts, as UTF-8), the address escaped, and the
-// retry timer that runs only while armed.
+// the page's words for each reason (the program's texts, as UTF-8), the address escaped, the
+// language both own pages declare, and the retry timer that runs only while armed.
 #include "platform/gtk/desktop/web/error_page.h"
 
 #include <gio/gio.h>
@@ -90,6 +90,17 @@ TEST(LoadErrorPage, AddressesFromTheNetworkAreEscaped) {
             std::string::npos)
       << html;
   EXPECT_EQ(htmlEscaped("a<b>&\"'c"), "a&lt;b&gt;&amp;&quot;&#39;c");
+}
+
+// Both of the program's own pages say they are Simplified Chinese on their root element, so that
+// the engine draws their words with Chinese glyphs, not a Japanese font's.
+TEST(OwnPages, DeclareTheirLanguage) {
+  const std::vector<std::pair<const char*, std::string>> pages = {
+      {"load error", loadErrorPageHtml(LoadFailure::TimedOut, "http://a.example/", "http://h/")},
+      {"web process ended", errorPageHtml(texts::WebProcessEndedTitle, texts::WebProcessEnded)}};
+  for (const auto& [name, html] : pages) {
+    EXPECT_EQ(html.rfind("<!DOCTYPE html><html lang=\"zh-CN\"><head>", 0), 0U) << name << html;
+  }
 }
 
 // Runs the default main context until `done` or a second has passed.

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The Debian package on a clean Debian 12: a fresh minimal system made with debootstrap from
 Debian's own archive, in a chroot (nothing of this machine's packages inside):
-  - `apt-get install ./zorvik_….deb` there fetches and installs its dependencies from Debian;
+  - `apt-get install ./zorvik_….deb` there fetches and installs its dependencies from Debian,
+    and one of the Chinese fonts it recommends, which `fc-match :lang=zh-cn` then names;
   - `zorvik`, found on that system's PATH, shows its window titled as the build says on
     this machine's Xvfb (the X socket is shared into the chroot), and the page it loads comes from
     the test's 127.0.0.1 server (screenshot in the artifacts folder);
+  - with that server refusing connections, the program's own error page shows (screenshot
+    deb-clean-debian-error-page.png: its Chinese words drawn in that font, to be looked at);
   - `apt-get remove zorvik` there leaves none of its files.
 The chroot, its mounts and everything in it are removed at the end, also when a check fails.
 Usage: test_deb_clean_system.py DEB ARTIFACTS_DIR (expected values: tests/tools/build_values.py)"""
@@ -17,6 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
 from harness import TITLE, Failure, Session, Window, check, expect, run_test  # noqa: E402
+from test_error_page import error_page_shown  # noqa: E402
 
 MIRROR = "http://deb.debian.org/debian"
 PAGE_COLOUR = (40, 200, 120)
@@ -51,12 +55,45 @@ def unmount_all(root):
         subprocess.run(["umount", "-l", root], capture_output=True)
 
 
+def check_chinese_font(root, packages):
+    """fc-match on the system in `root` names, for Simplified Chinese, a font of one of
+    `packages`. fc-match is fontconfig's; installed for the check if nothing brought it in."""
+    if not os.path.exists(root + "/usr/bin/fc-match"):
+        sh(["chroot", root, "apt-get", "install", "-y", "-q", "fontconfig"])
+    match = sh(["chroot", root, "fc-match", "-f", "%{family}\\n%{file}\\n", ":lang=zh-cn"])
+    family, path = match.splitlines()[:2]
+    owner = sh(["chroot", root, "dpkg-query", "-S", path]).split(":")[0]
+    check(owner in packages, f"fc-match :lang=zh-cn names {family} ({path}), from {owner}")
+
+
+def start_in(root, session):
+    """zorvik of the system in `root`, from its PATH, on the session's display and through its
+    proxy; returns the process and the window once shown."""
+    env = ["env", "-i", "PATH=/usr/bin:/bin", "HOME=/root", "XDG_RUNTIME_DIR=/tmp",
+           f"DISPLAY={session.name}", "NO_AT_BRIDGE=1", "GDK_BACKEND=x11",
+           "WEBKIT_DISABLE_COMPOSITING_MODE=1", f"http_proxy={session.proxy.url}"]
+    program = session.spawn(["chroot", root] + env + ["zorvik"], log="zorvik")
+
+    def shown():
+        if program.poll() is not None:
+            raise Failure(f"zorvik ended early with {program.returncode}")
+        for wid in session.run("xdotool", "search", "--name", "^" + re.escape(TITLE) + "$",
+                               check=False).split():
+            if Window(session, wid).viewable():
+                return wid
+        return None
+
+    wid = expect(shown, f'zorvik from the clean system shows its window "{TITLE}"', timeout=60)
+    window = Window(session, wid)
+    check(window.title() == TITLE, f"_NET_WM_NAME is {window.title()!r}")
+    return program, window
+
+
 def main(args):
     if len(args) != 2:
         sys.exit(__doc__)
     deb, artifacts = os.path.abspath(args[0]), args[1]
     check(os.path.isfile(deb), f"{deb} exists (scripts/package.sh makes it)")
-    title = TITLE
     root = tempfile.mkdtemp(prefix="zorvik-clean-debian-", dir="/var/tmp")
     try:
         sh(["debootstrap", "--variant=minbase", "bookworm", root, MIRROR])
@@ -92,32 +129,26 @@ def main(args):
         check(sh(["chroot", root, "sh", "-c", "command -v zorvik"]).strip() == "/usr/bin/zorvik",
               "zorvik is on that system's PATH")
 
+        recommends = [p.strip() for p in sh(["dpkg-deb", "-f", deb, "Recommends"]).split("|")]
+        fonts = [p for p in recommends if p in after]
+        check(fonts, "with one of the fonts it recommends (%s): %s"
+              % (" | ".join(recommends), ", ".join(fonts) or "none"))
+        check_chinese_font(root, recommends)
+
         with Session("/usr/bin/zorvik", artifacts=artifacts, window_manager=True,
                      page=PAGE) as session:
-            env = ["env", "-i", "PATH=/usr/bin:/bin", "HOME=/root", "XDG_RUNTIME_DIR=/tmp",
-                   f"DISPLAY={session.name}", "NO_AT_BRIDGE=1", "GDK_BACKEND=x11",
-                   "WEBKIT_DISABLE_COMPOSITING_MODE=1",
-                   f"http_proxy={session.proxy.url}"]
-            program = session.spawn(["chroot", root] + env + ["zorvik"], log="zorvik")
-
-            def shown():
-                if program.poll() is not None:
-                    raise Failure(f"zorvik ended early with {program.returncode}")
-                for wid in session.run("xdotool", "search", "--name",
-                                       "^" + re.escape(title) + "$", check=False).split():
-                    if Window(session, wid).viewable():
-                        return wid
-                return None
-
-            wid = expect(shown, f'zorvik from the clean system shows its window "{title}"',
-                         timeout=60)
-            window = Window(session, wid)
-            check(window.title() == title, f"_NET_WM_NAME is {window.title()!r}")
+            program, window = start_in(root, session)
             x, y, _, _ = window.outer_rect()
             expect(lambda: session.pixels().pixel(x + 200, y + 300) == PAGE_COLOUR,
                    "the page from the 127.0.0.1 server is painted in it", timeout=30)
-            path, _ = session.screenshot("deb-clean-debian-zorvik")
-            print("screenshot:", path, flush=True)
+            session.screenshot("deb-clean-debian-zorvik")
+            session.stop(program)
+
+        # The site down: the program's own page, in Chinese, drawn with what the system has.
+        with Session("/usr/bin/zorvik", artifacts=artifacts, window_manager=True,
+                     accepting=False) as session:
+            program, window = start_in(root, session)
+            error_page_shown(session, window, "deb-clean-debian-error-page")
             session.stop(program)
 
         files = [line.split(None, 5)[5].lstrip(".") for line in

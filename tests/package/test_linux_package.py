@@ -2,15 +2,18 @@
 """What the Linux build installs and the Debian package made of it, checked with Debian's tools:
   - `cmake --install` of the build puts exactly the program, the desktop entry, the hicolor icons
     (16, 32, 48, 64, scalable) and the AppStream description in place, nothing else;
-  - desktop-file-validate accepts the entry and appstreamcli (offline) the description;
+  - desktop-file-validate accepts the entry and appstreamcli (offline) the description; the
+    entry's Name, GenericName and Comment are English, each with a Chinese [zh_CN] translation;
   - the package holds that install plus copyright, changelog and manual page, and its binary is
     stripped;
   - its Depends names the package of every library the binary links (dpkg-shlibdeps' work) and
     the packages of the programs the build declares it runs (WebKit's sandbox: bubblewrap,
     xdg-dbus-proxy), each of which ships a program; every dependency is one of those;
+  - its Recommends is the build's alternatives of CJK fonts, each a package Debian has;
   - lintian reports no error and no warning.
-Usage: test_linux_package.py BUILD_DIR DEB VERSION HOME_SITE PROGRAM_PACKAGES
-(PROGRAM_PACKAGES: the build's list of packages of programs, separated by ';')"""
+Usage: test_linux_package.py BUILD_DIR DEB VERSION HOME_SITE PROGRAM_PACKAGES FONT_PACKAGES
+(PROGRAM_PACKAGES: the build's list of packages of programs, FONT_PACKAGES its alternatives of
+Chinese fonts, each separated by ';')"""
 import os
 import re
 import subprocess
@@ -69,6 +72,11 @@ def check_install(build, home_site, version):
             entry = dict(line.strip().split("=", 1) for line in f if "=" in line)
         check(entry.get("Exec") == "zorvik" and entry.get("Icon") == "zorvik",
               "the entry runs zorvik from PATH with the icon named zorvik")
+        for key in ("Name", "GenericName", "Comment"):
+            english, chinese = entry.get(key, ""), entry.get(key + "[zh_CN]", "")
+            check(english.isascii() and english, f"{key} is English: {english!r}")
+            check(any("\u4e00" <= c <= "\u9fff" for c in chinese),
+                  f"{key}[zh_CN] is Chinese: {chinese!r}")
         metainfo = os.path.join(prefix, f"share/metainfo/{APPSTREAM_ID}.metainfo.xml")
         out = run("appstreamcli", "validate", "--no-net", "--explain", metainfo)
         print(out.strip())
@@ -80,7 +88,7 @@ def check_install(build, home_site, version):
               f"the description carries version {version} and the site {home_site}")
 
 
-def check_package(deb, version, home_site, program_packages):
+def check_package(deb, version, home_site, program_packages, font_packages):
     name = os.path.basename(deb)
     check(name == f"zorvik_{version}_amd64.deb", f"package file named {name}")
     fields = {}
@@ -95,6 +103,13 @@ def check_package(deb, version, home_site, program_packages):
     check(re.fullmatch(r".+ <[^@\s]+@[^@\s]+>", fields.get("Maintainer", "")) is not None,
           f"maintainer with an address: {fields.get('Maintainer')}")
     check(home_site in fields.get("Description", ""), "the description names the site")
+    print("Recommends:", fields.get("Recommends"))
+    check(fields.get("Recommends") == " | ".join(font_packages),
+          "Recommends: any one of " + ", ".join(font_packages))
+    for package in font_packages:
+        policy = run("apt-cache", "policy", package, stdout_only=True)
+        check(re.search(r"Candidate: (?!\(none\))", policy) is not None,
+              f"{package} is in this system's Debian archive")
 
     with tempfile.TemporaryDirectory(prefix="zorvik-deb-") as tree:
         run("dpkg-deb", "-x", deb, tree)
@@ -139,12 +154,13 @@ def check_package(deb, version, home_site, program_packages):
 
 
 def main(args):
-    if len(args) != 5:
+    if len(args) != 6:
         sys.exit(__doc__)
-    build, deb, version, home_site, program_packages = args
+    build, deb, version, home_site, program_packages, font_packages = args
     check(os.path.isfile(deb), f"{deb} exists (scripts/package.sh makes it)")
     check_install(build, home_site, version)
-    check_package(deb, version, home_site, [p for p in program_packages.split(";") if p])
+    check_package(deb, version, home_site, [p for p in program_packages.split(";") if p],
+                  [p for p in font_packages.split(";") if p])
 
 
 if __name__ == "__main__":

@@ -1,4 +1,8 @@
 #pragma once
+// What this emulates of Windows' display scaling, for a program that declares no DPI awareness:
+// [x] every coordinate and size in units of scale 1, whatever the display's scale factor (GDK's
+//     whole-number GDK_SCALE), also those read from X directly
+// [ ] fractional scales (125 %, 150 %), a different scale per monitor, WM_DPICHANGED
 // X11 counts in device pixels; GTK, and through it the program, in application pixels: device
 // pixels divided by the display's scale factor (GDK_SCALE). GDK converts what goes through it
 // (window places and sizes, configure events, monitor geometry, the pointer), but a value read

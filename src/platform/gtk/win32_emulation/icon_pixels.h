@@ -1,4 +1,8 @@
 #pragma once
+// What this emulates of Windows' icon decoding (the bitmap part of CreateIconFromResourceEx):
+// [x] an icon image's BITMAPINFOHEADER and colour rows (bottom-up, 24 or 32 bits per pixel); a
+//     32-bit image's own alpha, else the AND mask's transparency
+// [ ] palettes (1, 4, 8 bits per pixel), compression, PNG-compressed images, sizes above 1024
 // The pixels of one ICO image as RGBA bytes: the header, stride and offset arithmetic and the AND
 // mask, kept apart from GdkPixbuf so that it runs (and is fuzzed, tests/fuzz) without a display.
 // Only what the program's icons use is read: images of 24 or 32 bits per pixel with their AND

@@ -1,8 +1,7 @@
 #pragma once
 // What this emulates of Windows' screen coordinates:
 // [x] (0, 0) at the primary screen's top-left corner, wherever the primary monitor sits on X11
-// [ ] screens with a display scale other than 1 (X11 device pixels against GTK's application
-//     pixels), per-monitor work areas
+// [ ] per-monitor work areas (a display scale other than 1 is display_scale.h's)
 // Screen coordinates as the program sees them. On Windows the primary screen's top-left corner
 // is (0, 0) and the program centres its window on that screen; on X11 the primary monitor may sit
 // anywhere in the root window. The adapters therefore give and take screen coordinates relative

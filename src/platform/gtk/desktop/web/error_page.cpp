@@ -97,9 +97,11 @@ std::string htmlEscaped(std::string_view raw) {
 namespace {
 
 // Both pages: no script, no frames, no fetch (the load-error page holds an address that came from
-// the network, and escaping is then not its only defence); inline styles only.
+// the network, and escaping is then not its only defence); inline styles only. Their words are
+// Simplified Chinese: the language tag lets the engine pick Chinese glyphs where the first CJK
+// font the system has is a Japanese one.
 constexpr const char* PageHead =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+    "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
     "style-src 'unsafe-inline'\">";
 

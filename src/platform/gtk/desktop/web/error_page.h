@@ -2,7 +2,7 @@
 // The web view's own page for a page that cannot be loaded, in the program's language: what
 // failed in plain words, the address, and a retry link to the home page. It replaces WebKit's
 // one-line English message, which left a user of this program with a broken window and no way
-// forward.
+// forward. Every page built here declares its language, zh-CN.
 #include <glib.h>
 
 #include <optional>
