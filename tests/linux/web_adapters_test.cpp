@@ -47,7 +47,7 @@ namespace {
 WebStorageFolders scratchFolders() { return {scratchRoot() + "/data", scratchRoot() + "/cache"}; }
 
 WebEngine& testEngine() {
-  static WebEngine engine(scratchFolders());
+  static WebEngine engine(scratchFolders(), true);
   return engine;
 }
 
@@ -211,6 +211,15 @@ TEST(WebEngine, SandboxedWithTheSiteStateInTheGivenFolders) {
             scratchFolders().cache);
   EXPECT_FALSE(webkit_website_data_manager_is_ephemeral(data));
   EXPECT_FALSE(webkit_website_data_manager_get_persistent_credential_storage_enabled(data));
+}
+
+TEST(WebEngine, InMemoryAndUnsandboxedWhereTheChecksFoundNoFolderAndNoSandbox) {
+  const WebEngine engine({"", scratchRoot() + "/unused-cache"}, false);
+  EXPECT_FALSE(webkit_web_context_get_sandbox_enabled(engine.context()));
+  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(engine.context());
+  EXPECT_TRUE(webkit_website_data_manager_is_ephemeral(data));
+  EXPECT_FALSE(webkit_website_data_manager_get_persistent_credential_storage_enabled(data));
+  EXPECT_FALSE(g_file_test((scratchRoot() + "/unused-cache").c_str(), G_FILE_TEST_EXISTS));
 }
 
 TEST(ReloadBudget, ThreeReloadsInAnyMinute) {

@@ -9,8 +9,10 @@
 #include "platform/gtk/desktop/tray/tray_adapter.h"
 #include "platform/gtk/desktop/web/accessibility_bus.h"
 #include "platform/gtk/desktop/web/browser_adapter.h"
+#include "platform/gtk/desktop/web/engine_checks.h"
 #include "platform/gtk/desktop/web/error_page.h"
 #include "platform/gtk/desktop/web/library_adapter.h"
+#include "platform/gtk/desktop/web/sandbox_trial.h"
 #include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/system/process_adapter.h"
 #include "platform/gtk/win32_emulation/icon_table.h"
@@ -24,6 +26,8 @@
 int main(int argc, char** argv) {
   // First, so that the accessibility bus starts while GTK and WebKit initialise (see its header).
   const zorvik::gtk::AccessibilityBusWarmUp accessibilityBus;
+  // Whether the web page's sandbox can start here, tried while GTK initialises.
+  zorvik::gtk::SandboxTrial sandboxTrial;
   // The window is placed and centred in screen coordinates, which only X11 (also XWayland)
   // gives a client; other backends only when there is no X server at all.
   gdk_set_allowed_backends("x11,*");
@@ -35,8 +39,12 @@ int main(int argc, char** argv) {
   zorvik::gtk::MessageQueue queue;
   zorvik::gtk::IconTable icons;
   zorvik::gtk::ProcessAdapter process;
-  // The one browser engine: user agent, sandbox and the site's stored state for every view.
-  zorvik::gtk::WebEngine engine(zorvik::gtk::userWebStorageFolders());
+  // The one browser engine: user agent, sandbox and the site's stored state for every view,
+  // with what of them this system allows.
+  const zorvik::gtk::EngineSetup engineSetup =
+      zorvik::gtk::checkedEngineSetup(sandboxTrial, zorvik::gtk::userWebStorageFolders());
+  zorvik::gtk::tellNotices(engineSetup);
+  zorvik::gtk::WebEngine engine(engineSetup.folders, engineSetup.sandboxed);
   zorvik::gtk::LibraryAdapter library(engine);
   zorvik::gtk::WindowAdapter window(queue, icons);
   zorvik::gtk::MessageLoopAdapter loop(queue, window);
