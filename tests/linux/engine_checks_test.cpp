@@ -1,5 +1,6 @@
 // The checks made before the web engine starts, without a display: whether bubblewrap can make
-// the sandbox (stand-in helper programs) and whether the storage folders can be used.
+// the sandbox (stand-in helper programs), whether the session's runtime folder lets it, and
+// whether the storage folders can be used.
 #include "platform/gtk/desktop/web/engine_checks.h"
 
 #include <glib.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/desktop/web/runtime_folder.h"
 #include "platform/gtk/desktop/web/sandbox_trial.h"
 #include "platform/gtk/desktop/web/storage_folder.h"
 
@@ -143,12 +145,45 @@ TEST_F(StorageFolderTest, UnusableDataKeepsTheStateInMemoryAnUnusableCacheOnlyTe
 TEST_F(StorageFolderTest, TheEngineSetupGathersOneNoticePerProblem) {
   file("file", "");
   SandboxTrial refused(SandboxHelpers{path("no-bwrap"), path("no-proxy")});
-  const EngineSetup setup = checkedEngineSetup(refused, {path("file"), path("cache")});
+  const EngineSetup setup =
+      checkedEngineSetup(refused, {path("file"), path("cache")}, path("runtime"));
   EXPECT_FALSE(setup.sandboxed);
   EXPECT_EQ(setup.folders.data, "");
   ASSERT_EQ(setup.notices.size(), 2u);
   EXPECT_NE(setup.notices[0].find("without WebKit's sandbox"), std::string::npos);
   EXPECT_NE(setup.notices[1].find(path("file")), std::string::npos);
+}
+
+using RuntimeFolderTest = Scratch;
+
+TEST_F(RuntimeFolderTest, AMissingFolderOrOneToEnterLetsTheSandboxStartAnythingElseNot) {
+  file("a-file", "");
+  ASSERT_EQ(g_mkdir_with_parents(path("runtime").c_str(), 0700), 0);
+  struct Case {
+    std::string name;
+    std::string problem;  // empty: the sandbox can use it
+  };
+  const Case cases[] = {
+      {"runtime", ""},
+      {"missing", ""},
+      {"a-file", "is not a folder"},
+      {"a-file/runtime", "cannot be read (Not a directory)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runtimeFolderProblem(path(c.name)), c.problem) << c.name;
+  }
+  EXPECT_FALSE(g_file_test(path("missing").c_str(), G_FILE_TEST_EXISTS));
+
+  // With bubblewrap able to start, an unusable runtime folder alone turns the sandbox off.
+  const std::string allowed = file("allowed", "#!/bin/sh\nexit 0\n", 0755);
+  SandboxTrial trial(SandboxHelpers{allowed, allowed});
+  const EngineSetup setup =
+      checkedEngineSetup(trial, {path("data"), path("cache")}, path("a-file"));
+  EXPECT_FALSE(setup.sandboxed);
+  ASSERT_EQ(setup.notices.size(), 1u);
+  EXPECT_NE(setup.notices[0].find(path("a-file") + " (XDG_RUNTIME_DIR) is not a folder"),
+            std::string::npos)
+      << setup.notices[0];
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
   zorvik::gtk::ProcessAdapter process;
   // The one browser engine: user agent, sandbox and the site's stored state for every view,
   // with what of them this system allows.
-  const zorvik::gtk::EngineSetup engineSetup =
-      zorvik::gtk::checkedEngineSetup(sandboxTrial, zorvik::gtk::userWebStorageFolders());
+  const zorvik::gtk::EngineSetup engineSetup = zorvik::gtk::checkedEngineSetup(
+      sandboxTrial, zorvik::gtk::userWebStorageFolders(), g_get_user_runtime_dir());
   zorvik::gtk::tellNotices(engineSetup);
   zorvik::gtk::WebEngine engine(engineSetup.folders, engineSetup.sandboxed);
   zorvik::gtk::LibraryAdapter library(engine);

@@ -2,13 +2,27 @@
 
 #include <cstdio>
 
+#include "platform/gtk/desktop/web/runtime_folder.h"
 #include "platform/gtk/desktop/web/storage_folder.h"
 
 namespace zorvik::gtk {
 
-EngineSetup checkedEngineSetup(SandboxTrial& trial, const WebStorageFolders& wanted) {
+namespace {
+
+std::string runtimeFolderBlocker(const std::string& runtimeFolder) {
+  const std::string problem = runtimeFolderProblem(runtimeFolder);
+  if (problem.empty()) return {};
+  return "the runtime folder " + runtimeFolder + " (XDG_RUNTIME_DIR) " + problem +
+         "; an XDG_RUNTIME_DIR of this user's own, as a login session sets it, enables it";
+}
+
+}  // namespace
+
+EngineSetup checkedEngineSetup(SandboxTrial& trial, const WebStorageFolders& wanted,
+                               const std::string& runtimeFolder) {
   EngineSetup setup;
-  const std::string& blocker = trial.blocker();
+  std::string blocker = trial.blocker();
+  if (blocker.empty()) blocker = runtimeFolderBlocker(runtimeFolder);
   if (!blocker.empty()) {
     setup.sandboxed = false;
     setup.notices.push_back("the web page runs without WebKit's sandbox this run: " + blocker);
