@@ -1,5 +1,5 @@
 // The checks made before the web engine starts, without a display: whether bubblewrap can make
-// the sandbox (stand-in helper programs), whether the session's runtime folder lets it, and
+// the sandbox (stand-in helper programs), whether the user's folders it binds from let it, and
 // whether the storage folders can be used.
 #include "platform/gtk/desktop/web/engine_checks.h"
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/desktop/web/runtime_folder.h"
+#include "platform/gtk/desktop/web/sandbox_folders.h"
 #include "platform/gtk/desktop/web/sandbox_trial.h"
 #include "platform/gtk/desktop/web/storage_folder.h"
 
@@ -142,21 +142,17 @@ TEST_F(StorageFolderTest, UnusableDataKeepsTheStateInMemoryAnUnusableCacheOnlyTe
   }
 }
 
-TEST_F(StorageFolderTest, TheEngineSetupGathersOneNoticePerProblem) {
-  file("file", "");
-  SandboxTrial refused(SandboxHelpers{path("no-bwrap"), path("no-proxy")});
-  const EngineSetup setup =
-      checkedEngineSetup(refused, {path("file"), path("cache")}, path("runtime"));
-  EXPECT_FALSE(setup.sandboxed);
-  EXPECT_EQ(setup.folders.data, "");
-  ASSERT_EQ(setup.notices.size(), 2u);
-  EXPECT_NE(setup.notices[0].find("without WebKit's sandbox"), std::string::npos);
-  EXPECT_NE(setup.notices[1].find(path("file")), std::string::npos);
+TEST_F(StorageFolderTest, MissingHelpersTurnTheSandboxOffWithOneNotice) {
+  SandboxTrial missing(SandboxHelpers{path("no-bwrap"), path("no-proxy")});
+  std::vector<std::string> notices;
+  EXPECT_FALSE(sandboxCanStart(missing, {{"HOME", path("home")}}, notices));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("without WebKit's sandbox"), std::string::npos);
 }
 
-using RuntimeFolderTest = Scratch;
+using SandboxFoldersTest = Scratch;
 
-TEST_F(RuntimeFolderTest, AMissingFolderOrOneToEnterLetsTheSandboxStartAnythingElseNot) {
+TEST_F(SandboxFoldersTest, AMissingFolderOrOneToEnterLetsTheSandboxStartAnythingElseNot) {
   file("a-file", "");
   ASSERT_EQ(g_mkdir_with_parents(path("runtime").c_str(), 0700), 0);
   struct Case {
@@ -170,20 +166,30 @@ TEST_F(RuntimeFolderTest, AMissingFolderOrOneToEnterLetsTheSandboxStartAnythingE
       {"a-file/runtime", "cannot be read (Not a directory)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(runtimeFolderProblem(path(c.name)), c.problem) << c.name;
+    EXPECT_EQ(sandboxSourceProblem(path(c.name)), c.problem) << c.name;
   }
   EXPECT_FALSE(g_file_test(path("missing").c_str(), G_FILE_TEST_EXISTS));
 
-  // With bubblewrap able to start, an unusable runtime folder alone turns the sandbox off.
+  // With bubblewrap able to start, one unusable folder alone turns the sandbox off.
   const std::string allowed = file("allowed", "#!/bin/sh\nexit 0\n", 0755);
   SandboxTrial trial(SandboxHelpers{allowed, allowed});
-  const EngineSetup setup =
-      checkedEngineSetup(trial, {path("data"), path("cache")}, path("a-file"));
-  EXPECT_FALSE(setup.sandboxed);
-  ASSERT_EQ(setup.notices.size(), 1u);
-  EXPECT_NE(setup.notices[0].find(path("a-file") + " (XDG_RUNTIME_DIR) is not a folder"),
+  std::vector<std::string> notices;
+  EXPECT_TRUE(sandboxCanStart(trial, {{"HOME", path("runtime")}}, notices));
+  EXPECT_TRUE(notices.empty());
+  EXPECT_FALSE(sandboxCanStart(
+      trial, {{"HOME", path("runtime")}, {"XDG_RUNTIME_DIR", path("a-file")}}, notices));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("XDG_RUNTIME_DIR (" + path("a-file") + ") is not a folder"),
             std::string::npos)
-      << setup.notices[0];
+      << notices[0];
+}
+
+TEST(SandboxFolders, AreTheUsersAsGLibFindsThem) {
+  const std::vector<NamedFolder> folders = sandboxSourceFolders();
+  ASSERT_EQ(folders.size(), 5u);
+  EXPECT_EQ(folders[0].path, g_get_home_dir());
+  EXPECT_EQ(folders[4].name, "XDG_RUNTIME_DIR");
+  EXPECT_EQ(folders[4].path, g_get_user_runtime_dir());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 """The client on systems that do not give its web engine everything, run as an ordinary user.
 Each case takes one thing away, and the client must still start and show the site: the window
 appears, the home page is requested and painted, the client is alive after 10 s, Esc ends it with
-0, and standard error carries exactly one notice, naming what was taken away.
+0, and standard error carries exactly one notice for each thing it could not use, naming it.
 - user namespaces refused: a seccomp filter (refuse_user_namespaces.c) makes every request for
   one fail with EPERM, as such systems answer; the web process then runs without the sandbox
   (in the client's own namespaces);
@@ -11,8 +11,8 @@ appears, the home page is requested and painted, the client is alive after 10 s,
   folders outside the cache folder, and what stands at the path is unchanged;
 - the cache folder unusable (a file at its path): the cookies are still kept across a restart,
   and the file is unchanged;
-- the session's runtime folder (XDG_RUNTIME_DIR) one the user cannot enter: the web process runs
-  without the sandbox, which would bind sockets from there.
+- the session's runtime folder (XDG_RUNTIME_DIR) or the cache home (XDG_CACHE_HOME) one the user
+  cannot enter: the web process runs without the sandbox, which would bind entries from there.
 The sandbox as it is where it can start is test_web_process.py's.
 
 Usage: test_restricted_system.py <zorvik binary> <folder for screenshots>
@@ -58,10 +58,12 @@ def run_once(session, command=(), while_running=None, env=None):
     return first
 
 
-def one_notice(session, naming):
+def one_notice(session, *namings):
+    """The client told once of each thing taken away, in order: one line naming each."""
     told = notices(session)
     print("standard error:\n  " + "\n  ".join(told), flush=True)
-    check(len(told) == 1 and naming in told[0], f"one notice, naming {naming}")
+    check(len(told) == len(namings) and all(n in line for n, line in zip(namings, told)),
+          f"one notice each, naming {', '.join(namings)}")
 
 
 def snapshot(path):
@@ -100,12 +102,16 @@ def namespaces_refused(session, args):
     one_notice(session, "No permissions to create new namespace")
 
 
-def runtime_folder_roots(session, args):
-    # What `su` to another user leaves: the first user's private runtime folder.
-    folder = os.path.join(session.root, "first-users-runtime")
-    os.mkdir(folder, 0o700)
-    run_once(session, while_running=unsandboxed, env={"XDG_RUNTIME_DIR": folder})
-    one_notice(session, folder)
+def foreign_folder(variable):
+    """The user's folder in `variable` one of another user (root's), private to it: what `su` to
+    another user leaves in XDG_RUNTIME_DIR."""
+    def case(session, args):
+        folder = os.path.join(session.root, "another-users-" + variable.lower())
+        os.mkdir(folder, 0o700)
+        run_once(session, while_running=unsandboxed, env={variable: folder})
+        # The program's cache folder is in XDG_CACHE_HOME: then it cannot be made either.
+        one_notice(session, *([folder, folder] if variable == "XDG_CACHE_HOME" else [folder]))
+    return case
 
 
 def data_folder(make):
@@ -162,4 +168,5 @@ if __name__ == "__main__":
           named("data folder a file", data_folder(a_file)),
           named("data folder root's", data_folder(a_root_folder)),
           named("cache folder a file", cache_folder_a_file),
-          named("runtime folder root's", runtime_folder_roots)])
+          named("runtime folder root's", foreign_folder("XDG_RUNTIME_DIR")),
+          named("cache home root's", foreign_folder("XDG_CACHE_HOME"))])

@@ -2,6 +2,8 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/gtk/desktop/end_signals.h"
@@ -13,6 +15,7 @@
 #include "platform/gtk/desktop/web/error_page.h"
 #include "platform/gtk/desktop/web/library_adapter.h"
 #include "platform/gtk/desktop/web/sandbox_trial.h"
+#include "platform/gtk/desktop/web/storage_folder.h"
 #include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/system/process_adapter.h"
 #include "platform/gtk/win32_emulation/icon_table.h"
@@ -40,11 +43,18 @@ int main(int argc, char** argv) {
   zorvik::gtk::IconTable icons;
   zorvik::gtk::ProcessAdapter process;
   // The one browser engine: user agent, sandbox and the site's stored state for every view,
-  // with what of them this system allows.
-  const zorvik::gtk::EngineSetup engineSetup = zorvik::gtk::checkedEngineSetup(
-      sandboxTrial, zorvik::gtk::userWebStorageFolders(), g_get_user_runtime_dir());
-  zorvik::gtk::tellNotices(engineSetup);
-  zorvik::gtk::WebEngine engine(engineSetup.folders, engineSetup.sandboxed);
+  // with what of them this system allows, each thing it does not told once on standard error.
+  std::vector<std::string> folderNotices;
+  zorvik::gtk::WebEngine engine(
+      zorvik::gtk::usableStorageFolders(zorvik::gtk::userWebStorageFolders(), folderNotices),
+      [&sandboxTrial] {
+        std::vector<std::string> notices;
+        const bool allowed = zorvik::gtk::sandboxCanStart(
+            sandboxTrial, zorvik::gtk::sandboxSourceFolders(), notices);
+        zorvik::gtk::tellNotices(notices);
+        return allowed;
+      });
+  zorvik::gtk::tellNotices(folderNotices);
   zorvik::gtk::LibraryAdapter library(engine);
   zorvik::gtk::WindowAdapter window(queue, icons);
   zorvik::gtk::MessageLoopAdapter loop(queue, window);

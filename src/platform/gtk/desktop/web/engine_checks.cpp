@@ -2,39 +2,34 @@
 
 #include <cstdio>
 
-#include "platform/gtk/desktop/web/runtime_folder.h"
-#include "platform/gtk/desktop/web/storage_folder.h"
-
 namespace zorvik::gtk {
 
 namespace {
 
-std::string runtimeFolderBlocker(const std::string& runtimeFolder) {
-  const std::string problem = runtimeFolderProblem(runtimeFolder);
-  if (problem.empty()) return {};
-  return "the runtime folder " + runtimeFolder + " (XDG_RUNTIME_DIR) " + problem +
-         "; an XDG_RUNTIME_DIR of this user's own, as a login session sets it, enables it";
+std::string sourceFolderBlocker(const std::vector<NamedFolder>& folders) {
+  for (const NamedFolder& folder : folders) {
+    const std::string problem = sandboxSourceProblem(folder.path);
+    if (problem.empty()) continue;
+    return folder.name + " (" + folder.path + ") " + problem +
+           ", and the sandbox binds folders from it; a folder of this user's own there (as a "
+           "login session sets it) enables it";
+  }
+  return {};
 }
 
 }  // namespace
 
-EngineSetup checkedEngineSetup(SandboxTrial& trial, const WebStorageFolders& wanted,
-                               const std::string& runtimeFolder) {
-  EngineSetup setup;
+bool sandboxCanStart(SandboxTrial& trial, const std::vector<NamedFolder>& sources,
+                     std::vector<std::string>& notices) {
   std::string blocker = trial.blocker();
-  if (blocker.empty()) blocker = runtimeFolderBlocker(runtimeFolder);
-  if (!blocker.empty()) {
-    setup.sandboxed = false;
-    setup.notices.push_back("the web page runs without WebKit's sandbox this run: " + blocker);
-  }
-  setup.folders = usableStorageFolders(wanted, setup.notices);
-  return setup;
+  if (blocker.empty()) blocker = sourceFolderBlocker(sources);
+  if (blocker.empty()) return true;
+  notices.push_back("the web page runs without WebKit's sandbox this run: " + blocker);
+  return false;
 }
 
-void tellNotices(const EngineSetup& setup) {
-  for (const std::string& notice : setup.notices) {
-    std::fprintf(stderr, "zorvik: %s\n", notice.c_str());
-  }
+void tellNotices(const std::vector<std::string>& notices) {
+  for (const std::string& notice : notices) std::fprintf(stderr, "zorvik: %s\n", notice.c_str());
 }
 
 }  // namespace zorvik::gtk

@@ -1,6 +1,7 @@
 #include "platform/gtk/desktop/web/web_engine.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/gtk/desktop/web/engine_tuning.h"
 
@@ -64,15 +65,11 @@ WebStorageFolders userWebStorageFolders() {
   return {programFolderIn(g_get_user_data_dir()), programFolderIn(g_get_user_cache_dir())};
 }
 
-WebEngine::WebEngine(const WebStorageFolders& folders, bool sandboxed)
+WebEngine::WebEngine(const WebStorageFolders& folders, std::function<bool()> sandboxAllowed)
     : dataManager_(makeDataManager(folders)),
       context_(webkit_web_context_new_with_website_data_manager(dataManager_)),
-      settings_(makeSettings()) {
-  // The page is untrusted (plain http): its web process runs in WebKit's bubblewrap sandbox,
-  // without the user's files, network namespace or new privileges. It must be set before the
-  // first view starts a web process. Where it cannot start, WebKit would end the program
-  // instead; the page then runs as WebKitGTK runs it by default.
-  webkit_web_context_set_sandbox_enabled(context_, sandboxed ? TRUE : FALSE);
+      settings_(makeSettings()),
+      sandboxAllowed_(std::move(sandboxAllowed)) {
   tuneWebContext(context_);
 }
 
@@ -89,6 +86,14 @@ void WebEngine::installUserAgent(std::string_view text) {
 }
 
 WebKitWebView* WebEngine::newWebView() {
+  if (sandboxAllowed_) {
+    // The page is untrusted (plain http): its web process runs in WebKit's bubblewrap sandbox,
+    // without the user's files, network namespace or new privileges. It must be set before the
+    // first view starts a web process. Where it cannot start, WebKit would end the program
+    // instead; the page then runs as WebKitGTK runs it by default.
+    webkit_web_context_set_sandbox_enabled(context_, sandboxAllowed_() ? TRUE : FALSE);
+    sandboxAllowed_ = nullptr;
+  }
   return WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings_, nullptr));
 }

@@ -11,6 +11,7 @@
 // GUI thread only; GTK must be initialised before one is made.
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,10 @@ WebStorageFolders userWebStorageFolders();
 class WebEngine {
  public:
   // Nothing is written until a page stores something; WebKit makes the folders when it needs
-  // them. `sandboxed`: the web process runs in WebKit's sandbox, which must be able to start
-  // here.
-  WebEngine(const WebStorageFolders& folders, bool sandboxed);
+  // them. `sandboxAllowed` is asked once, just before the first view is made: whether the web
+  // process may run in WebKit's sandbox here (engine_checks.h). Asking that late lets the check
+  // run alongside the program's start.
+  WebEngine(const WebStorageFolders& folders, std::function<bool()> sandboxAllowed);
   ~WebEngine();
   WebEngine(const WebEngine&) = delete;
   WebEngine& operator=(const WebEngine&) = delete;
@@ -52,6 +54,7 @@ class WebEngine {
   WebKitWebsiteDataManager* dataManager_ = nullptr;
   WebKitWebContext* context_ = nullptr;
   WebKitSettings* settings_ = nullptr;
+  std::function<bool()> sandboxAllowed_;  // until the first view
 };
 
 }  // namespace zorvik::gtk

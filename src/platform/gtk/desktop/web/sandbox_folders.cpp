@@ -1,5 +1,6 @@
-#include "platform/gtk/desktop/web/runtime_folder.h"
+#include "platform/gtk/desktop/web/sandbox_folders.h"
 
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,15 @@
 
 namespace zorvik::gtk {
 
-std::string runtimeFolderProblem(const std::string& path) {
+std::vector<NamedFolder> sandboxSourceFolders() {
+  return {{"HOME", g_get_home_dir()},
+          {"XDG_DATA_HOME", g_get_user_data_dir()},
+          {"XDG_CONFIG_HOME", g_get_user_config_dir()},
+          {"XDG_CACHE_HOME", g_get_user_cache_dir()},
+          {"XDG_RUNTIME_DIR", g_get_user_runtime_dir()}};
+}
+
+std::string sandboxSourceProblem(const std::string& path) {
   struct stat found {};
   if (stat(path.c_str(), &found) != 0) {
     if (errno == ENOENT) return {};
