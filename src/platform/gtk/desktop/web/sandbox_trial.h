@@ -6,8 +6,9 @@
 // user namespaces, a security module refusing them) or a helper is missing, the program runs its
 // views without the sandbox instead of not at all.
 //
-// The trial is a process of its own, started by the constructor and awaited by blocker(), so
-// that it runs while GTK initialises. Not copyable; the object owns the child until it is
+// The trial is a process of its own, started by the constructor (first thing in main) and
+// awaited by blocker() (just before the first view), so that it runs alongside the program's
+// start and costs it nothing measurable. Not copyable; the object owns the child until it is
 // reaped.
 #include <sys/types.h>
 
