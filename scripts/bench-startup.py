@@ -3,10 +3,12 @@
 this machine, in one run.
 
 The engine floor is the least GTK + WebKitGTK program with the client's window and user agent
-(scripts/bench/engine_floor.c, built here): what the engine costs by itself. Each browser is
-started several times (interleaved, so drift hits all of them alike) against a 127.0.0.1 server
-reached through http_proxy that serves the same small site for the home site to all of them, with
-the same user agent. Measured per run:
+(scripts/bench/engine_floor.c, built here), its web process in WebKit's sandbox as the client's
+is: what the sandboxed engine costs by itself. Every browser runs as the tests' ordinary user
+(tests/tools/ordinary_user.py), as people run them, so the sandbox makes its user namespace.
+Each browser is started several times (interleaved, so drift hits all of them alike) against a
+127.0.0.1 server reached through http_proxy that serves the same small site for the home site
+to all of them, with the same user agent. Measured per run:
   - first request: from process start to the first request for the home site at the server;
   - PSS after load: once the home page has loaded (its script has fetched /loaded) and a settle
     time has passed, the PSS of the whole process tree, summed from /proc/<pid>/smaps_rollup. The
@@ -24,8 +26,8 @@ Usage: scripts/bench-startup.py [--client build/linux/zorvik] [--baseline OTHER_
            [--runs 3] [--floor-variant NAME=--opt,--opt ...] [--only KIND ...]
   --baseline: another client build (for example today's main) measured as "baseline", for the
               back-navigation goal;
-  --floor-variant: the floor with some engine options (see engine_floor.c), to show what each
-              option is worth, e.g. --floor-variant viewer=--cache-model=viewer
+  --floor-variant: the (sandboxed) floor with some engine options (see engine_floor.c), to show
+              what each option is worth, e.g. --floor-variant viewer=--cache-model=viewer
 """
 
 import argparse
@@ -170,6 +172,7 @@ def tree_memory_mib(leader):
 def build_floor(folder):
     source = os.path.join(HERE, "bench", "engine_floor.c")
     binary = os.path.join(folder, "engine_floor")
+    os.chmod(folder, 0o755)  # the ordinary user runs it
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "webkit2gtk-4.1"], check=True,
                            capture_output=True, text=True).stdout.split()
     subprocess.run(["cc", "-O2", "-o", binary, source] + flags, check=True)
@@ -188,7 +191,7 @@ def one_run(kind, argv, settle):
     plan = Plan()
     with Session(argv[0], (1024, 768), content=content(plan), name="bench-" + kind) as session:
         started = time.monotonic()
-        process = session.spawn(argv, log=kind)
+        process = session.spawn(argv, log=kind, as_user=True)
         first = session.proxy.wait_for(web_page.is_home_request, f"{kind}: the home request", 30)
         session.proxy.wait_for(lambda r: path_of(r.target) == "/loaded",
                                f"{kind}: the page to load", 30)
@@ -231,11 +234,12 @@ def main():
         if args.baseline:
             commands["baseline"] = [os.path.abspath(args.baseline)]
         commands["surf"] = ["surf", "-u", USER_AGENT, HOME_URL]
-        commands["floor"] = [floor, USER_AGENT, HOME_URL]
-        commands["floor-no-page-cache"] = [floor, USER_AGENT, HOME_URL, "--no-page-cache"]
+        floor_command = [floor, USER_AGENT, HOME_URL, "--sandbox"]
+        commands["floor"] = floor_command
+        commands["floor-no-page-cache"] = floor_command + ["--no-page-cache"]
         for variant in args.floor_variant:
             name, _, options = variant.partition("=")
-            commands["floor-" + name] = [floor, USER_AGENT, HOME_URL] + options.split(",")
+            commands["floor-" + name] = floor_command + options.split(",")
         kinds = [k for k in commands if not args.only or k in args.only]
         if "surf" in kinds and not shutil.which("surf"):
             sys.exit("surf is not installed (apt-get install surf)")
@@ -282,6 +286,7 @@ def report(results, runs):
              ("surf", "loaded_private", 0.60, "private dirty memory after load / surf"),
              ("surf", "walked_private", 0.65, f"private dirty after {PAGES} pages / surf"),
              ("floor", "first", 1.05, "first request / floor"),
+             ("floor", "loaded", 1.05, "PSS after load / floor"),
              ("baseline", "back", 1.10, "back navigation / baseline")]
     for other, key, goal, what in goals:
         if other not in medians:

@@ -84,7 +84,8 @@ const std::string& scratchRoot() {
 // One engine for the whole run, as the program has one: a sandboxed web context is costly to
 // make, and the cases share nothing through it that they check.
 gtk::WebEngine& sharedEngine() {
-  static gtk::WebEngine engine({scratchRoot() + "/data", scratchRoot() + "/cache"});
+  static gtk::WebEngine engine({scratchRoot() + "/data", scratchRoot() + "/cache"},
+                               [] { return true; });
   return engine;
 }
 

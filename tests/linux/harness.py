@@ -1,8 +1,8 @@
 """The Linux client in a private world, for the tests of this folder and of tests/package: the
 shared desktop (tests/tools/desktop.py: Xvfb, optionally openbox, D-Bus, a fake default browser)
 with its http_proxy pointing at the shared 127.0.0.1 web server (tests/tools/web_server.py), the
-client started on it, and the input a person would give it. Expected values come from the build
-(tests/tools/build_values.py).
+client started on it as an ordinary user (tests/tools/ordinary_user.py), and the input a person
+would give it. Expected values come from the build (tests/tools/build_values.py).
 
 Every test is a script of named cases (checks.run_cases); a failed check ends its case. Everything
 a Session starts is stopped by Session.close(), also when a check fails."""
@@ -82,8 +82,13 @@ class Session(Desktop):
 
     def start_program_at(self, binary, cwd=None, extra_env=None):
         """Starts the client from another directory than its own, as a user might."""
-        return Program(self, self.spawn([binary], log="zorvik", cwd=cwd or self.root,
-                                        env=self.env(extra_env)))
+        return self.start_command([binary], cwd, extra_env)
+
+    def start_command(self, argv, cwd=None, extra_env=None):
+        """Starts the client by a command line (argv[0] may be a wrapper that runs it), as the
+        desktop's ordinary user, its output going to the log "zorvik"."""
+        return Program(self, self.spawn(argv, log="zorvik", cwd=cwd or self.root,
+                                        env=self.env(extra_env), as_user=True))
 
     def main_window(self, program, timeout=10.0):
         """The client's viewable window titled as the build says; fails if the client ends."""

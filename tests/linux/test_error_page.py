@@ -82,10 +82,11 @@ def page_painted(session, window, name):
 
 
 def page_texts(session, program):
-    """The texts of the client's accessibility tree (the page's included), read with AT-SPI."""
+    """The texts of the client's accessibility tree (the page's included), read with AT-SPI as
+    the client's user: only that user may use the accessibility bus its session started."""
     done = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "accessible_texts.py"),
                            str(program.process.pid)], env=session.env(), capture_output=True,
-                          text=True, timeout=30)
+                          text=True, timeout=30, **session.user.popen_options())
     return done.stdout
 
 

@@ -93,6 +93,7 @@ def fresh_home(args):
                  name="fresh-home") as session:
         home = os.path.join(session.root, "fresh-home")
         os.makedirs(home)
+        session.give(home)
         # GLib's defaults under HOME: no XDG_DATA_HOME, XDG_CACHE_HOME or XDG_CONFIG_HOME.
         env = dict(HOME=home, XDG_DATA_HOME="", XDG_CACHE_HOME="", XDG_CONFIG_HOME="")
         run_until_stored(session, env=env)

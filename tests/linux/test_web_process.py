@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The client's web process, seen from outside:
+"""The client's web process, seen from outside, the client run as an ordinary user:
 - sandbox: the process that runs the page is in mount, pid and network namespaces of its own,
   with NoNewPrivs and a seccomp filter, and the user's home folder (a marker file in HOME) is not
-  in its view of the file system;
+  in its view of the file system; the client says nothing of a sandbox or folder it could not
+  use;
 - recovery: each time the web process is killed (SIGKILL, as the kernel's out-of-memory killer
   does) the view asks for its page again and paints it; after the third automatic reload in a
   minute the next kill leaves the program's error page, which stays (no request) until the user
@@ -87,6 +88,9 @@ def sandbox(args):
         check(not os.path.exists(f"/proc/{pid}/root{marker}"),
               f"the web process does not see {marker}")
         check(client.program.alive(), "the client is still running")
+        told = [line for line in session.log("zorvik").splitlines()
+                if line.startswith("zorvik: ")]
+        check(not told, f"the client tells of nothing it had to leave out ({told})")
 
 
 def recovery(args):

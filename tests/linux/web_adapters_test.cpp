@@ -47,7 +47,7 @@ namespace {
 WebStorageFolders scratchFolders() { return {scratchRoot() + "/data", scratchRoot() + "/cache"}; }
 
 WebEngine& testEngine() {
-  static WebEngine engine(scratchFolders());
+  static WebEngine engine(scratchFolders(), [] { return true; });
   return engine;
 }
 
@@ -203,6 +203,7 @@ TEST(WebEngine, SettingsKeepTheUserAgentFromQuirksAndViewsShareThem) {
 
 TEST(WebEngine, SandboxedWithTheSiteStateInTheGivenFolders) {
   WebEngine& engine = testEngine();
+  g_object_unref(g_object_ref_sink(engine.newWebView()));  // the sandbox is set by the first
   EXPECT_TRUE(webkit_web_context_get_sandbox_enabled(engine.context()));
   WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(engine.context());
   EXPECT_EQ(std::string(webkit_website_data_manager_get_base_data_directory(data)),
@@ -211,6 +212,23 @@ TEST(WebEngine, SandboxedWithTheSiteStateInTheGivenFolders) {
             scratchFolders().cache);
   EXPECT_FALSE(webkit_website_data_manager_is_ephemeral(data));
   EXPECT_FALSE(webkit_website_data_manager_get_persistent_credential_storage_enabled(data));
+}
+
+TEST(WebEngine, InMemoryAndUnsandboxedWhereTheChecksFoundNoFolderAndNoSandbox) {
+  int asked = 0;
+  WebEngine engine({"", scratchRoot() + "/unused-cache"}, [&asked] {
+    ++asked;
+    return false;
+  });
+  EXPECT_EQ(asked, 0);  // not before the first view: the check runs alongside the start
+  g_object_unref(g_object_ref_sink(engine.newWebView()));
+  g_object_unref(g_object_ref_sink(engine.newWebView()));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(webkit_web_context_get_sandbox_enabled(engine.context()));
+  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(engine.context());
+  EXPECT_TRUE(webkit_website_data_manager_is_ephemeral(data));
+  EXPECT_FALSE(webkit_website_data_manager_get_persistent_credential_storage_enabled(data));
+  EXPECT_FALSE(g_file_test((scratchRoot() + "/unused-cache").c_str(), G_FILE_TEST_EXISTS));
 }
 
 TEST(ReloadBudget, ThreeReloadsInAnyMinute) {

@@ -1,7 +1,8 @@
 """The one private desktop of the integration tests: an Xvfb display (Display), and on it, for the
 Linux client, a D-Bus session bus, openbox when asked, XDG and HOME folders of its own and a fake
-default browser that records the addresses it is given (Desktop). Plus the X11 tools to look at
-windows (geometry, title, properties, icons) and at the screen (pixels, screenshots).
+default browser that records the addresses it is given (Desktop), all of it an ordinary user's
+(ordinary_user.py). Plus the X11 tools to look at windows (geometry, title, properties, icons) and
+at the screen (pixels, screenshots).
 
 Everything is started on a free display number and stopped by close() (or the with-block), also
 when a check fails; only processes started here are ever stopped."""
@@ -15,6 +16,7 @@ import subprocess
 import tempfile
 
 from checks import Failure, wait_for
+from ordinary_user import OrdinaryUser
 
 
 class Display:
@@ -22,7 +24,8 @@ class Display:
     -noreset: otherwise the server resets each time its last client disconnects and refuses
     connections meanwhile, and the polling X tools connect and disconnect all the time, so a
     program or tray starting on a display that held no other client lost that race now and
-    then."""
+    then. It runs without -auth, so that it accepts every local client: the ordinary user's
+    programs as well as the tests' X tools (its socket is the user's only way in: no TCP)."""
 
     def __init__(self, width=1024, height=768):
         self.width, self.height = width, height
@@ -223,19 +226,24 @@ class Desktop(Display):
     """A display with what a Linux desktop program expects: a D-Bus session bus, openbox when
     window_manager is set, HOME and XDG folders of its own (removed by close()), and a fake
     default browser for http and https that appends each address to a log. env() is the
-    environment for programs on it; with proxy_url their http traffic goes there."""
+    environment for programs on it; with proxy_url their http traffic goes there. The folders
+    (the root too: it is XDG_RUNTIME_DIR) and the session bus are the ordinary user's, `user`;
+    spawn(as_user=True) starts a program as that user. What a test makes there later for the
+    user it gives with give()."""
 
     def __init__(self, screen=(1024, 768), window_manager=False, proxy_url=None,
                  name="desktop"):
         self.root = tempfile.mkdtemp(prefix="zorvik-%s-" % name)
+        self.user = OrdinaryUser()
         self.proxy_url = proxy_url
         self.processes = []  # each in its own process group, stopped in reverse order
         self.bus_address = None
         self._xvfb = None
         try:
+            self._install_fake_browser()
+            self.give(self.root)
             self._start_dbus()
             super().__init__(*screen)
-            self._install_fake_browser()
             if window_manager:
                 self._start_openbox()
         except BaseException:
@@ -243,7 +251,16 @@ class Desktop(Display):
             raise
 
     def _start_dbus(self):
-        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+        """The user's session bus; it also lets root in, for the tests' own services and
+        tools."""
+        config = os.path.join(self.root, "session-bus.conf")
+        with open(config, "w") as f:
+            f.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration '
+                    '1.0//EN" "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                    '<busconfig><include>/usr/share/dbus-1/session.conf</include>'
+                    '<policy context="default"><allow user="root"/></policy></busconfig>\n')
+        bus = self.spawn(["dbus-daemon", "--config-file=" + config, "--nofork",
+                          "--print-address=1"], as_user=True,
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.bus_address = bus.stdout.readline().strip()
         bus.stdout.close()
@@ -303,13 +320,16 @@ class Desktop(Display):
     def tool_env(self):
         return self.env()
 
-    def spawn(self, argv, log=None, env=None, **kwargs):
+    def spawn(self, argv, log=None, env=None, as_user=False, **kwargs):
         """Starts a process in its own process group (it and its children are stopped together
-        by stop() and close()); its output goes to the log `log` (see log()) or nowhere."""
+        by stop() and close()), as the ordinary user with as_user; its output goes to the log
+        `log` (see log()) or nowhere."""
         if "stdout" not in kwargs:
             kwargs["stdout"] = (open(os.path.join(self.root, log + ".log"), "ab") if log
                                 else subprocess.DEVNULL)
             kwargs["stderr"] = subprocess.STDOUT
+        if as_user:
+            kwargs.update(self.user.popen_options())
         process = subprocess.Popen(argv, env=env or self.env(), start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
@@ -328,6 +348,10 @@ class Desktop(Display):
                 process.wait(3)
         with contextlib.suppress(ProcessLookupError, PermissionError):
             os.killpg(process.pid, signal.SIGKILL)
+
+    def give(self, path):
+        """Makes what the test made at `path` the ordinary user's."""
+        self.user.give(path)
 
     def browser_urls(self):
         """The addresses the fake default browser was given, in order."""

@@ -2,6 +2,8 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/gtk/desktop/end_signals.h"
@@ -9,8 +11,11 @@
 #include "platform/gtk/desktop/tray/tray_adapter.h"
 #include "platform/gtk/desktop/web/accessibility_bus.h"
 #include "platform/gtk/desktop/web/browser_adapter.h"
+#include "platform/gtk/desktop/web/engine_checks.h"
 #include "platform/gtk/desktop/web/error_page.h"
 #include "platform/gtk/desktop/web/library_adapter.h"
+#include "platform/gtk/desktop/web/sandbox_trial.h"
+#include "platform/gtk/desktop/web/storage_folder.h"
 #include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/system/process_adapter.h"
 #include "platform/gtk/win32_emulation/icon_table.h"
@@ -24,6 +29,8 @@
 int main(int argc, char** argv) {
   // First, so that the accessibility bus starts while GTK and WebKit initialise (see its header).
   const zorvik::gtk::AccessibilityBusWarmUp accessibilityBus;
+  // Whether the web page's sandbox can start here, tried while GTK initialises.
+  zorvik::gtk::SandboxTrial sandboxTrial;
   // The window is placed and centred in screen coordinates, which only X11 (also XWayland)
   // gives a client; other backends only when there is no X server at all.
   gdk_set_allowed_backends("x11,*");
@@ -35,8 +42,19 @@ int main(int argc, char** argv) {
   zorvik::gtk::MessageQueue queue;
   zorvik::gtk::IconTable icons;
   zorvik::gtk::ProcessAdapter process;
-  // The one browser engine: user agent, sandbox and the site's stored state for every view.
-  zorvik::gtk::WebEngine engine(zorvik::gtk::userWebStorageFolders());
+  // The one browser engine: user agent, sandbox and the site's stored state for every view,
+  // with what of them this system allows, each thing it does not told once on standard error.
+  std::vector<std::string> folderNotices;
+  zorvik::gtk::WebEngine engine(
+      zorvik::gtk::usableStorageFolders(zorvik::gtk::userWebStorageFolders(), folderNotices),
+      [&sandboxTrial] {
+        std::vector<std::string> notices;
+        const bool allowed = zorvik::gtk::sandboxCanStart(
+            sandboxTrial, zorvik::gtk::sandboxSourceFolders(), notices);
+        zorvik::gtk::tellNotices(notices);
+        return allowed;
+      });
+  zorvik::gtk::tellNotices(folderNotices);
   zorvik::gtk::LibraryAdapter library(engine);
   zorvik::gtk::WindowAdapter window(queue, icons);
   zorvik::gtk::MessageLoopAdapter loop(queue, window);

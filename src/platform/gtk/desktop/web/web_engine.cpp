@@ -1,6 +1,7 @@
 #include "platform/gtk/desktop/web/web_engine.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/gtk/desktop/web/engine_tuning.h"
 
@@ -30,11 +31,16 @@ WebKitSettings* makeSettings() {
 }
 
 WebKitWebsiteDataManager* makeDataManager(const WebStorageFolders& folders) {
+  // Without a data folder everything stays in memory: nothing is written, and a login ends with
+  // the run.
   WebKitWebsiteDataManager* manager =
-      webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
-                                      "base-cache-directory", folders.cache.c_str(), nullptr);
+      folders.data.empty()
+          ? webkit_website_data_manager_new_ephemeral()
+          : webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
+                                            "base-cache-directory", folders.cache.c_str(), nullptr);
   // HTTP passwords would otherwise go to the desktop's keyring, outside the program's folders.
   webkit_website_data_manager_set_persistent_credential_storage_enabled(manager, FALSE);
+  if (folders.data.empty()) return manager;
   // The site's login survives a restart, as the Windows component keeps its cookies in the
   // user's profile. Only cookies with an expiry are written; session cookies stay in memory and
   // end with the program. SQLite lets two copies of the program share the file safely.
@@ -59,14 +65,11 @@ WebStorageFolders userWebStorageFolders() {
   return {programFolderIn(g_get_user_data_dir()), programFolderIn(g_get_user_cache_dir())};
 }
 
-WebEngine::WebEngine(const WebStorageFolders& folders)
+WebEngine::WebEngine(const WebStorageFolders& folders, std::function<bool()> sandboxAllowed)
     : dataManager_(makeDataManager(folders)),
       context_(webkit_web_context_new_with_website_data_manager(dataManager_)),
-      settings_(makeSettings()) {
-  // The page is untrusted (plain http): its web process runs in WebKit's bubblewrap sandbox,
-  // without the user's files, network namespace or new privileges. It must be set before the
-  // first view starts a web process.
-  webkit_web_context_set_sandbox_enabled(context_, TRUE);
+      settings_(makeSettings()),
+      sandboxAllowed_(std::move(sandboxAllowed)) {
   tuneWebContext(context_);
 }
 
@@ -83,6 +86,14 @@ void WebEngine::installUserAgent(std::string_view text) {
 }
 
 WebKitWebView* WebEngine::newWebView() {
+  if (sandboxAllowed_) {
+    // The page is untrusted (plain http): its web process runs in WebKit's bubblewrap sandbox,
+    // without the user's files, network namespace or new privileges. It must be set before the
+    // first view starts a web process. Where it cannot start, WebKit would end the program
+    // instead; the page then runs as WebKitGTK runs it by default.
+    webkit_web_context_set_sandbox_enabled(context_, sandboxAllowed_() ? TRUE : FALSE);
+    sandboxAllowed_ = nullptr;
+  }
   return WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings_, nullptr));
 }
