@@ -5,7 +5,11 @@
  *
  *   engine_floor USER_AGENT URL [--cache-model=viewer|browser|web] [--no-webgl] [--no-webaudio]
  *                [--no-mediasource] [--no-page-cache] [--no-accel] [--sandbox]
- *                [--web-process-limit=MB]
+ *                [--web-process-limit=MB] [--early-web-process]
+ *
+ * --early-web-process starts the view's web process before the window is shown: the view is given
+ * an empty data: address that its policy handler then refuses, so nothing is loaded, shown, kept
+ * in the history or sent. The address follows once the window is shown, in the same process.
  *
  * Built by scripts/bench-startup.py with the compiler and pkg-config (webkit2gtk-4.1). */
 #include <gtk/gtk.h>
@@ -25,6 +29,21 @@ static const char* value(int argc, char** argv, const char* prefix) {
     if (strncmp(argv[i], prefix, strlen(prefix)) == 0) return argv[i] + strlen(prefix);
   }
   return NULL;
+}
+
+static const char* const EarlyAddress = "data:,";
+
+static gboolean refuse_early_address(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer data) {
+  (void)view;
+  (void)data;
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (strcmp(uri, EarlyAddress) != 0) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 int main(int argc, char** argv) {
@@ -68,6 +87,10 @@ int main(int argc, char** argv) {
   GtkWidget* view = GTK_WIDGET(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, NULL));
   gtk_container_add(GTK_CONTAINER(window), view);
+  if (has(argc, argv, "--early-web-process")) {
+    g_signal_connect(view, "decide-policy", G_CALLBACK(refuse_early_address), NULL);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), EarlyAddress);
+  }
   gtk_widget_show_all(window);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[2]);
   gtk_main();
