@@ -19,6 +19,9 @@ cmake --build --preset linux-asan
 reports=$root/build/linux-asan/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"
+# The Linux tests run the client as an ordinary user (root hides permission faults), and its
+# reports must land here too: writable by every user, each removing only its own files, as /tmp.
+chmod 1777 "$reports"
 
 # Only programs built here read these; WebKit's own web and network processes, the X tools and
 # python are not instrumented and ignore them. JavaScriptCore inside the client needs no option of
