@@ -4,6 +4,7 @@
 #include <ocidl.h>
 #include <ole2.h>
 
+#include "platform/win32/feature_controls.h"
 #include "platform/win32/ole_event_sink.h"
 #include "platform/win32/ole_site.h"
 #include "platform/win32/utf16.h"
@@ -127,6 +128,9 @@ BrowserAdapter::Control* BrowserAdapter::find(BrowserHandle control) {
 
 BrowserHandle BrowserAdapter::createBrowserControl(WindowHandle host, const Rect& clientArea,
                                                    BrowserEvents* events) {
+  // The page is untrusted: Internet Explorer's own protections go on for the process before the
+  // first control exists, as the control reads some of them once, when it starts.
+  turnOnFeatureControlsOnce();
   if (!registerContainerClass()) return 0;
   auto control = std::make_unique<Control>();
   control->window = CreateWindowExA(0, kContainerClass, "", WS_CHILD | WS_VISIBLE, clientArea.left,
