@@ -163,9 +163,11 @@ class WineEnv:
 
 
 class Program:
-    """zorvik.exe under Wine on a display. `exit_code()` waits for its end."""
+    """zorvik.exe under Wine on a display. `exit_code()` waits for its end. Wine's standard error
+    goes to `stderr` (a file) when given, to nowhere otherwise."""
 
-    def __init__(self, wine_env, display, exe, cwd=None, chinese=True, extra_env=None):
+    def __init__(self, wine_env, display, exe, cwd=None, chinese=True, extra_env=None,
+                 stderr=None):
         env = wine_env.base_env(display.name, chinese)
         extra_env = dict(extra_env or {})
         if "WINEDLLOVERRIDES" in extra_env:
@@ -177,7 +179,8 @@ class Program:
         self.exe = exe
         self.process = subprocess.Popen([wine_env.loader, exe], env=env,
                                         cwd=cwd or os.path.dirname(exe), stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, start_new_session=True)
+                                        stderr=stderr or subprocess.DEVNULL,
+                                        start_new_session=True)
 
     def exit_code(self, timeout=15):
         try:
