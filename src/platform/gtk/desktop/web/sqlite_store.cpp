@@ -93,6 +93,9 @@ StoreLook lookAtStore(const std::string& path) {
   const int result = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
   const Database db(opened);
   if (result != SQLITE_OK) return lookOfResult(result, db.get());
+  // Closing the last connection of a database with a write-ahead log (WebKit's) would move the
+  // log into the file: that is left to the engine.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db.get(), BusyWaitMilliseconds);
   sqlite3_stmt* prepared = nullptr;
   int step = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &prepared, nullptr);

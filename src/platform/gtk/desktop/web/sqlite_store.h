@@ -2,9 +2,10 @@
 // One of the site's SQLite databases, looked at before the engine opens it. The engine keeps
 // using a damaged database for good: libsoup's cookie and HTTPS-rule stores then keep nothing,
 // and WebKit's IndexedDB refuses every open of the page's database. A damaged file moved aside
-// lets the engine start a fresh one at the same path, and keeps the user's bytes. The file is
-// never removed or written: the look opens it the way the engine would (read and write, so
-// that SQLite rolls back what a killed writer left half done), and only reads.
+// lets the engine start a fresh one at the same path, and keeps the user's bytes. The look
+// removes nothing and writes nothing of its own: it opens the database the way the engine would
+// (read and write, so that SQLite rolls back what a killed writer left half done, as the engine's
+// own opening would), reads it, and leaves a write-ahead log where it is.
 #include <ctime>
 #include <string>
 
