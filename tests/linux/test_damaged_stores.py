@@ -238,16 +238,16 @@ def set_aside_and_kept_again(store, damage, kept_again, lost=None):
         damage(session, path)
         damaged = content(path)
         first = run_once(session, "damaged")
-        aside = set_aside_beside(path)
-        check(len(aside) == 1, f"{os.path.basename(path)} is set aside in its folder ({aside})")
-        check(content(aside[0]) == damaged,
-              f"the damaged bytes ({len(damaged)}) are kept in {os.path.basename(aside[0])}")
         if lost:
             lost(first)
         second = run_once(session, "next start")
-        one_notice(session, path, os.path.basename(aside[0]))
         kept_again(session, path, first, second)
-        check(set_aside_beside(path) == aside, "the next start sets nothing else aside")
+        aside = set_aside_beside(path)
+        check(len(aside) == 1, f"{os.path.basename(path)} is set aside in its folder, once "
+              f"({aside})")
+        check(content(aside[0]) == damaged,
+              f"the damaged bytes ({len(damaged)}) are kept in {os.path.basename(aside[0])}")
+        one_notice(session, path, os.path.basename(aside[0]))
     return case
 
 
@@ -360,7 +360,8 @@ def indexeddb_store(session):
 
 def idb_kept_again(session, path, first, second):
     check(first.reported("idb") == ["undefined"] and not first.reported("idb-error"),
-          f"the damaged run's page opens a fresh IndexedDB database ({first.requests})")
+          "the damaged run's page opens a fresh IndexedDB database (read "
+          f"{first.reported('idb')}, errors {first.reported('idb-error')})")
     stored = first.reported("idb-set")
     check(second.reported("idb") == stored,
           f"the next start's page reads what it stored ({second.reported('idb')} {stored})")
@@ -376,9 +377,13 @@ def hsts_kept_again(session, path, first, second):
     # No page here is served with an HTTPS rule: what can be seen is that libsoup makes a sound
     # database again, and complains no more.
     db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-    result = db.execute("PRAGMA integrity_check").fetchone()[0]
-    tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='table'")]
-    db.close()
+    try:
+        result = db.execute("PRAGMA integrity_check").fetchone()[0]
+        tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='table'")]
+    except sqlite3.DatabaseError as error:
+        result, tables = str(error), []
+    finally:
+        db.close()
     check(result == "ok" and tables, f"libsoup made a fresh database there ({result}, {tables})")
     log = session.log("zorvik")
     check("Failed to execute query" not in log, "libsoup reports no failed query")
