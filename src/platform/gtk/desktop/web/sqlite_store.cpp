@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,18 @@ StoreLook lookOfResult(int result, sqlite3* db) {
     default:
       return {StoreState::Unchecked, message};
   }
+}
+
+// The first problem of a check's report, which may run to many lines: "*** in database main ***",
+// then one line per problem.
+std::string firstProblem(const std::string& report) {
+  std::size_t start = 0;
+  while (start < report.size()) {
+    const std::size_t end = std::min(report.find('\n', start), report.size());
+    if (report.compare(start, 3, "***") != 0) return report.substr(start, end - start);
+    start = end + 1;
+  }
+  return report;
 }
 
 std::string stampOf(std::time_t when) {
@@ -110,7 +123,7 @@ StoreLook lookAtStore(const std::string& path) {
     }
   }
   if (step != SQLITE_DONE) return lookOfResult(step, db.get());
-  if (verdict != "ok") return {StoreState::Damaged, verdict};
+  if (verdict != "ok") return {StoreState::Damaged, firstProblem(verdict)};
   return {StoreState::Sound, {}};
 }
 
