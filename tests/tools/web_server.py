@@ -71,11 +71,11 @@ class _Server(http.server.ThreadingHTTPServer):
 class WebServer:
     """content: {path: (content type, bytes[, headers])}, answered by path, 404 for other paths;
     headers are a {name: value} dict or a list of (name, value) pairs (for a name sent twice, such
-    as Set-Cookie), and an answer whose headers hold a Location is a 302. Every answer is sent with
-`Cache-Control: no-store` unless its headers name a Cache-Control of their own. A value may also be a
-    function of the request target returning such a tuple, for answers that change while a test
-    runs. Without content every request gets `page` (text/html). The table may be changed while
-    the server runs. Runs from construction to close().
+    as Set-Cookie), and an answer whose headers hold a Location is a 302. Every answer is sent
+    with `Cache-Control: no-store` unless its headers name a Cache-Control of their own. A value
+    may also be a function of the request target returning such a tuple, for answers that change
+    while a test runs. Without content every request gets `page` (text/html). The table may be
+    changed while the server runs. Runs from construction to close().
 
     keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
     view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the
