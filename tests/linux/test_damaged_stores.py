@@ -3,7 +3,7 @@
 when the program is killed while writing it; the client runs as an ordinary user. One table: each
 row makes the stores with one ordinary run, takes something away, then runs the client (twice
 where the next start matters). Every run starts, shows and paints the site, lets the page's script
-finish and ends with 0 on Esc.
+finish and ends with 0 on Esc (but the one killed on purpose).
 - the cookie database damaged (a valid SQLite header followed by random bytes; the real database
   truncated to half; an empty file): the damaged bytes are still in the folder under the set-aside
   name cookies.sqlite.damaged-YYYYMMDD-HHMMSS, standard error has the one notice naming both,
@@ -144,7 +144,7 @@ def run_once(session, label, ending=None, before_end=None):
            f"{label}: the site is shown", 20)
     session.proxy.wait_for(lambda r: r.time > started and r.target.endswith("/stored"),
                            f"{label}: the page's script to finish", 20)
-    session.screenshot(f"stores_{session.case}_{label}")
+    session.screenshot(f"stores_{session.case}_{label.replace(' ', '_')}")
     if before_end:
         before_end()
     if ending:
