@@ -5,9 +5,10 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
-# bubblewrap and xdg-dbus-proxy run WebKit's web-process sandbox, which the client turns on.
+# bubblewrap and xdg-dbus-proxy run WebKit's web-process sandbox, which the client turns on;
+# libsqlite3-dev, the client's check of the site's databases.
 run_packages=(
-  cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev
+  cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libsqlite3-dev
   libdbusmenu-glib-dev xvfb xauth imagemagick fonts-wqy-microhei dbus dbus-x11
   bubblewrap xdg-dbus-proxy
 )

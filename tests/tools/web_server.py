@@ -46,8 +46,10 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         for name, value in headers:
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
-        # Without it a browser's cache skips repeated requests.
-        self.send_header("Cache-Control", "no-store")
+        # Without it a browser's cache skips repeated requests; an answer of the table may ask
+        # to be cached instead.
+        if not any(name.lower() == "cache-control" for name, _ in headers):
+            self.send_header("Cache-Control", "no-store")
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
@@ -69,10 +71,11 @@ class _Server(http.server.ThreadingHTTPServer):
 class WebServer:
     """content: {path: (content type, bytes[, headers])}, answered by path, 404 for other paths;
     headers are a {name: value} dict or a list of (name, value) pairs (for a name sent twice, such
-    as Set-Cookie), and an answer whose headers hold a Location is a 302. A value may also be a
-    function of the request target returning such a tuple, for answers that change while a test
-    runs. Without content every request gets `page` (text/html). The table may be changed while
-    the server runs. Runs from construction to close().
+    as Set-Cookie), and an answer whose headers hold a Location is a 302. Every answer is sent
+    with `Cache-Control: no-store` unless its headers name a Cache-Control of their own. A value
+    may also be a function of the request target returning such a tuple, for answers that change
+    while a test runs. Without content every request gets `page` (text/html). The table may be
+    changed while the server runs. Runs from construction to close().
 
     keep_alive answers in HTTP/1.1 and keeps connections open, as a real site does, for the web
     view's page tests; otherwise HTTP/1.0, one connection a request. The Wine tests need the

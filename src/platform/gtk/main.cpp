@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/gtk/desktop/web/error_page.h"
 #include "platform/gtk/desktop/web/library_adapter.h"
 #include "platform/gtk/desktop/web/sandbox_trial.h"
+#include "platform/gtk/desktop/web/site_stores.h"
 #include "platform/gtk/desktop/web/storage_folder.h"
 #include "platform/gtk/desktop/web/web_engine.h"
 #include "platform/gtk/system/process_adapter.h"
@@ -44,9 +46,12 @@ int main(int argc, char** argv) {
   zorvik::gtk::ProcessAdapter process;
   // The one browser engine: user agent, sandbox and the site's stored state for every view,
   // with what of them this system allows, each thing it does not told once on standard error.
+  // The site's databases are looked at before the engine opens them, a damaged one set aside.
   std::vector<std::string> folderNotices;
   zorvik::gtk::WebEngine engine(
-      zorvik::gtk::usableStorageFolders(zorvik::gtk::userWebStorageFolders(), folderNotices),
+      zorvik::gtk::checkedSiteStores(
+          zorvik::gtk::usableStorageFolders(zorvik::gtk::userWebStorageFolders(), folderNotices),
+          std::time(nullptr), folderNotices),
       [&sandboxTrial] {
         std::vector<std::string> notices;
         const bool allowed = zorvik::gtk::sandboxCanStart(
