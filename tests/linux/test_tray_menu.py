@@ -18,7 +18,7 @@ import time
 import dbus
 
 from fake_watcher import WATCHER
-from harness import HOME_SITE, Session, Window, check, expect, main, wait_for
+from harness import HOME_SITE, TEXTS, Session, Window, check, expect, main, wait_for
 from build_values import MENU_ROWS, menu_row  # noqa: I100  (on the path harness sets)
 from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher
 
@@ -61,22 +61,24 @@ def test_dbusmenu(binary, artifacts, home_site):
             check("toggle-type" not in props and "children-display" not in props,
                   f"row {row_id} has no check mark and no submenu")
 
-        def click(entry):
-            menu.Event(menu_row(entry)["id"], "clicked", dbus.Int32(0, variant_level=1),
-                       dbus.UInt32(0))
+        def click(caption):
+            """A click on the exported row that reads `caption` (a separator: "-")."""
+            row_id = next(row_id for row_id, props in rows
+                          if str(props.get("label", "-")) == caption)
+            menu.Event(row_id, "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0))
 
         menu.AboutToShow(0)
-        click("HideEntry")
+        click(TEXTS["MenuHide"])
         expect(client.hidden, "\"隐藏\" clicked in the exported menu hides the window", 5)
-        click("ShowEntry")
+        click(TEXTS["MenuShow"])
         expect(client.shown_centred, "\"显示\" shows it centred", 5)
-        click("SeparatorEntry")  # the separator: no command
-        click("SiteEntry")
+        click("-")  # the separator: no command
+        click(TEXTS["MenuSite"])
         url = "http://" + home_site
         expect(lambda: session.browser_urls() == [url],
                f"\"Tamblo网\" hands {url} to the default browser", 10)
         check(client.shown_centred(), "the window stays as it was")
-        click("ExitEntry")
+        click(TEXTS["MenuExit"])
         code = client.program.exit_code(10)
         check(code == 0, f"\"退出\" ends the program with 0 (got {code})")
         expect(lambda: name in watcher.unregistered(), "the item leaves the tray", 5)

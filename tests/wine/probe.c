@@ -4,7 +4,8 @@
  *
  *   probe cwd TITLE     current directory of the process that owns the window titled TITLE
  *   probe tips          text of every tooltip window, one per line
- *   probe menu          rectangle and rows of the open pop-up menu (#32768)
+ *   probe menu          rectangle and rows (identifier, kind, box, caption) of the open pop-up
+ *                       menu (#32768), read inside the program by menu_reader.dll beside the probe
  *   probe taskbar-created   broadcast the tray host's "TaskbarCreated" message
  *   probe tray-forget TITLE  delete the tray icon (id 100) of the window titled TITLE, as a
  *                            tray host that restarts forgets every icon
@@ -77,36 +78,53 @@ static int tips(void) {
   return found ? 0 : 1;
 }
 
+/* Runs menu_reader.dll (beside this probe) inside the process that shows the open pop-up menu
+ * and prints what it wrote; see menu_reader.c for the lines. */
 static int menu(void) {
   HWND window = FindWindowW(L"#32768", NULL);
-  if (!window || !IsWindowVisible(window)) return 1;
-  RECT rect;
-  GetWindowRect(window, &rect);
-  printf("rect %ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
-  HMENU handle = (HMENU)SendMessageW(window, 0x01E1 /* MN_GETHMENU */, 0, 0);
-  int count = handle ? GetMenuItemCount(handle) : -1;
-  printf("rows %d\n", count);
-  for (int i = 0; i < count; ++i) {
-    wchar_t text[128] = {0};
-    MENUITEMINFOW info;
-    ZeroMemory(&info, sizeof info);
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = 128;
-    RECT item = {0};
-    GetMenuItemRect(NULL, handle, i, &item);
-    if (!GetMenuItemInfoW(handle, i, TRUE, &info)) {
-      printf("row %d ? ? %ld %ld %ld %ld\n", i, item.left, item.top, item.right, item.bottom);
-      continue;
+  DWORD pid = 0;
+  if (!window || !IsWindowVisible(window) || !GetWindowThreadProcessId(window, &pid)) return 1;
+  wchar_t dll[MAX_PATH];
+  DWORD length = GetModuleFileNameW(NULL, dll, MAX_PATH);
+  while (length > 0 && dll[length - 1] != L'\\') --length;
+  lstrcpyW(dll + length, L"menu_reader.dll");
+  wchar_t folder[MAX_PATH], result[MAX_PATH + 40];
+  GetTempPathW(MAX_PATH, folder);
+  wsprintfW(result, L"%szorvik-menu-%lu.txt", folder, pid);
+  DeleteFileW(result);
+
+  /* The process handle and the copy of the DLL's path in the program are this function's own;
+   * both are released before it returns. */
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
+  if (!process) return 1;
+  const SIZE_T size = (lstrlenW(dll) + 1) * sizeof(wchar_t);
+  void *remote = VirtualAllocEx(process, NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  int status = 1;
+  if (remote && WriteProcessMemory(process, remote, dll, size, NULL)) {
+    /* kernel32 sits at the same address in every process of the prefix. */
+    LPTHREAD_START_ROUTINE load = (LPTHREAD_START_ROUTINE)(void *)GetProcAddress(
+        GetModuleHandleW(L"kernel32"), "LoadLibraryW");
+    HANDLE thread = CreateRemoteThread(process, NULL, 0, load, remote, 0, NULL);
+    if (thread) {
+      WaitForSingleObject(thread, 10000);
+      CloseHandle(thread);
+      for (int waited = 0; waited < 10000 && status != 0; waited += 50) {
+        FILE *in = _wfopen(result, L"r");
+        if (!in) {
+          Sleep(50);
+          continue;
+        }
+        char line[1024];
+        while (fgets(line, sizeof line, in)) fputs(line, stdout);
+        fclose(in);
+        DeleteFileW(result);
+        status = 0;
+      }
     }
-    printf("row %d %u %s %ld %ld %ld %ld ", i, info.wID,
-           (info.fType & MFT_SEPARATOR) ? "separator" : "string", item.left, item.top, item.right,
-           item.bottom);
-    print_utf8(text);
-    fputs("\n", stdout);
   }
-  return 0;
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return status;
 }
 
 static int tray_forget(const wchar_t *title) {

@@ -27,6 +27,7 @@ SKIP_CODE = 77
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import checks  # noqa: E402
 from build_values import HEIGHT, TEXTS, TITLE, WIDTH  # noqa: E402,F401  (re-exported to the tests)
+from build_values import MENU_ROWS  # noqa: E402
 from checks import Failure, check  # noqa: E402,F401  (re-exported to the tests)
 from desktop import Display  # noqa: E402,F401  (re-exported to the tests)
 
@@ -328,31 +329,31 @@ class TrayHost:
         return x + width // 2, y + height // 2
 
 
-def menu_rows(display, rect):
-    """Reads the rows of an open pop-up menu from the screen: 'text' for a band of rows with
-    glyphs, 'separator' for a thin line. rect is (left, top, right, bottom) in screen pixels.
-    Returns [(kind, centre y on screen)] from top to bottom."""
-    left, top, right, bottom = rect
-    width, height = right - left, bottom - top
-    pgm = subprocess.run(
-        ["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
-         "-colorspace", "Gray", "-depth", "8", "pgm:-"],
-        env=dict(os.environ, DISPLAY=display.name), capture_output=True, check=True,
-        timeout=30).stdout
-    # Binary PGM: "P5\n<w> <h>\n255\n" then one byte per pixel.
-    header = pgm.split(b"\n", 3)
-    pixels = header[3]
-    inset = 4  # inside the menu's frame
-    rows = [pixels[y * width + inset:(y + 1) * width - inset] for y in range(height)]
-    inner = rows[inset:height - inset]
-    values = sorted(b for row in inner for b in row)
-    background = values[len(values) // 2]
-    bands = []
-    for y in range(inset, height - inset):
-        inked = any(abs(b - background) > 48 for b in rows[y])
-        if inked and bands and bands[-1][1] == y - 1:
-            bands[-1][1] = y
-        elif inked:
-            bands.append([y, y])
-    return [("separator" if last - first < 3 else "text", top + (first + last) // 2)
-            for first, last in bands]
+def menu_rows(probe_output):
+    """The open pop-up menu as `probe menu` read it inside the program: its (left, top, right,
+    bottom) and its rows top to bottom, dicts of id, kind ("command" or "separator"), caption and
+    y (the row's middle on screen). None when no menu was read."""
+    lines = probe_output.splitlines()
+    if not lines or not lines[0].startswith("rect "):
+        return None
+    rect = tuple(int(v) for v in lines[0].split()[1:])
+    rows = []
+    for line in lines[1:]:
+        fields = line.split(" ", 8)
+        if fields[0] != "row" or fields[3] not in ("string", "separator"):
+            continue
+        top, bottom = int(fields[5]), int(fields[7])
+        rows.append({"id": int(fields[2]),
+                     "kind": "separator" if fields[3] == "separator" else "command",
+                     "caption": fields[8] if len(fields) > 8 else "", "y": (top + bottom) // 2})
+    return rect, rows
+
+
+def expected_menu_rows():
+    """The rows the build's menu table says the menu holds, in the form menu_rows() reads."""
+    return [(row["id"], row["kind"], "" if row["kind"] == "separator" else row["caption"])
+            for row in MENU_ROWS]
+
+
+def shown_menu_rows(rows):
+    return [(row["id"], row["kind"], row["caption"]) for row in rows]
