@@ -19,6 +19,21 @@ import tempfile
 
 WINE64 = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
+# Wine's diagnostics on demand, for a rerun that must show why Wine failed:
+# ZORVIK_WINE_DEBUG=CHANNELS (a WINEDEBUG value, e.g. "err+all" or "+seh,+menu") runs Wine with
+# WINEDEBUG=CHANNELS and keeps its standard error (the program's, the probes' and the prefix's
+# set-up's) on the test's own standard error, which ctest --output-on-failure shows. Unset, Wine
+# runs with WINEDEBUG=-all and its standard error is dropped. A case that reads a trace of its own
+# (stderr= and WINEDEBUG in extra_env) keeps its own.
+WINE_DEBUG = os.environ.get("ZORVIK_WINE_DEBUG", "")
+
+
+def wine_stderr():
+    """Where Wine's standard error goes: the test's own when ZORVIK_WINE_DEBUG asks, else
+    nowhere."""
+    return None if WINE_DEBUG else subprocess.DEVNULL
+
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 EMULATION_SETUP = os.path.join(HERE, "..", "..", "scripts", "setup-i386-emulation.sh")
 # What CTest takes as "skipped" (SKIP_RETURN_CODE in CMakeLists.txt).
@@ -99,7 +114,7 @@ class WineEnv:
 
     def base_env(self, display=None, chinese=True):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "WINE"))}
-        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", LOCPATH=self.locales,
+        env.update(WINEPREFIX=self.prefix, WINEDEBUG=WINE_DEBUG or "-all", LOCPATH=self.locales,
                    **self.arch.env)
         if self.arch.dll_overrides:
             env["WINEDLLOVERRIDES"] = merge_dll_overrides(self.arch.dll_overrides)
@@ -137,7 +152,7 @@ class WineEnv:
             env["WINELOADER"] = WINE64
             boot_env = dict(env, WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
             subprocess.run([WINE64, "wineboot", "-i"], env=boot_env, check=True, timeout=180,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=wine_stderr())
             # Without a window manager Wine must place the X windows itself ("unmanaged"): then
             # the X window is exactly the Windows window, frame included.
             self.reg_add(env, r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
@@ -165,7 +180,7 @@ class WineEnv:
 
 class Program:
     """zorvik.exe under Wine on a display. `exit_code()` waits for its end. Wine's standard error
-    goes to `stderr` (a file) when given, to nowhere otherwise."""
+    goes to `stderr` (a file) when given, else as wine_stderr() says."""
 
     def __init__(self, wine_env, display, exe, cwd=None, chinese=True, extra_env=None,
                  stderr=None):
@@ -180,7 +195,7 @@ class Program:
         self.exe = exe
         self.process = subprocess.Popen([wine_env.loader, exe], env=env,
                                         cwd=cwd or os.path.dirname(exe), stdout=subprocess.DEVNULL,
-                                        stderr=stderr or subprocess.DEVNULL,
+                                        stderr=stderr or wine_stderr(),
                                         start_new_session=True)
 
     def exit_code(self, timeout=15):
@@ -195,7 +210,7 @@ class Program:
     def probe(self, *args):
         """Runs the Windows test helper (probe.c) beside the program; returns (rc, stdout)."""
         done = subprocess.run([self.wine_env.loader, PROBE, *args], env=self.env,
-                              capture_output=True, timeout=30)
+                              stdout=subprocess.PIPE, stderr=wine_stderr(), timeout=30)
         return done.returncode, done.stdout.decode("utf-8", "replace")
 
     def main_window(self, display, timeout=20):
