@@ -8,7 +8,8 @@ sni:        a private session bus with a fake StatusNotifierWatcher: the item re
             table's captions in order; each command works when its caption is clicked; "退出" ends
             with 0 and the item disappears.
 xembed:     no watcher, an XEmbed tray (trayer): the icon docks there, clicks toggle the window
-            and a right click pops the menu, which reads the table's captions in order.
+            and a right click pops the menu, which reads the table's captions in order; "隐藏"
+            clicked there hides the window.
 host-moves: the icon moving between tray hosts as they come and go, one row of HOST_MOVES per
             change: in the expected host only, and working there.
 
@@ -288,6 +289,11 @@ def test_xembed(binary, artifacts):
               f"a right click pops the tray menu up, reading {EXPECTED} ({shown(rows)})")
         session.key(menu, "Escape")
         wait_for(lambda: not menu.viewable(), "the menu to close", 5)
+        # The caption does what it says: "隐藏" hides.
+        client.choose(lambda: session.click(x + w // 2, y + h // 2, 3), TEXTS["MenuHide"])
+        expect(client.hidden, "\"隐藏\" in the XEmbed tray's menu hides the window", 5)
+        session.click(x + w // 2, y + h // 2)
+        expect(client.shown_centred, "a left click shows it again", 5)
         session.key(client.window, "Escape")
         code = client.program.exit_code(10)
         check(code == 0, f"Esc ends the program with 0 (got {code})")

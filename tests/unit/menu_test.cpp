@@ -198,9 +198,9 @@ TEST(TrayMenuContract, TamblowangSeparatorShowHideExitAsCommands20001To20005) {
                                          {win::MfString, 20005, toCp936("退出"), {}}};
   Program p;
   p.start();
-  const std::vector<MenuRow>& told = p.fake.trayMenus[{p.handle(), TrayIconId}];
-  EXPECT_EQ(told, contract) << "the tray is told " << rowsText(told) << ", the contract is "
-                            << rowsText(contract);
+  // As text ("[flags:identifier:caption,...]"), so that a failure reads which row differs.
+  EXPECT_EQ(rowsText(p.fake.trayMenus[{p.handle(), TrayIconId}]), rowsText(contract))
+      << "the rows the tray is told are not the user's menu";
   p.fake.clearLog();
   popUpTrayMenu(p.fake.platform(), p.window(), &p.window().definition().menuEntries[TrayMenuEntry]);
   EXPECT_EQ(only(p.fake.log, {"AppendMenuA"}), appendCalls("0x202", contract));
