@@ -190,7 +190,7 @@ std::string toCp936(const std::string& utf8) {
 // identifiers, in this order (the identifiers are also what the Linux tray exports over D-Bus).
 // Every other test, unit or integration, takes the rows from main_menu.def; this one alone types
 // them, so a change to the menu fails here and nowhere else.
-TEST(TrayMenuContract, TamblowangSeparatorShowHideExitAsCommands20001To20005) {
+TEST(TrayMenuContract, TheUsersRowsWithTheirCaptionsAndCommandIdentifiers) {
   const std::vector<MenuRow> contract = {{win::MfString, 20001, toCp936("Tamblo网"), {}},
                                          {win::MfSeparator, 20002, "", {}},
                                          {win::MfString, 20003, toCp936("显示"), {}},
