@@ -1,36 +1,22 @@
-/* Loaded into the program's process by `probe menu`: reads the open pop-up menu there, where its
- * handle is valid (Wine keeps a menu's items in the process that made it, so another process
- * cannot read them), and writes what it read to %TEMP%\zorvik-menu-PID.txt for the probe:
+/* Loaded into the program's process by `probe menu` as a hook on the open pop-up menu's thread:
+ * reads the menu there, where its handle is valid (Wine keeps a menu's items in the process that
+ * made it, so another process cannot read them), and writes what it read to
+ * %TEMP%\zorvik-menu-PID.txt for the probe:
  *   rect LEFT TOP RIGHT BOTTOM
  *   rows N
  *   row I ID string|separator LEFT TOP RIGHT BOTTOM CAPTION   (caption in UTF-8)
- * The work runs on a thread of its own, not under the loader's lock, which then unloads the DLL,
- * so that the next `probe menu` loads it again. */
-#include <stdio.h>
+ * The system loads the DLL into the program for the hook, so no address of the program's is
+ * needed (under qemu-i386 Wine places the system libraries differently in each process). */
 #include <windows.h>
-
-static HMODULE self;
-
-static BOOL CALLBACK find_own_menu(HWND window, LPARAM found) {
-  wchar_t name[16];
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid == GetCurrentProcessId() && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
-      !lstrcmpW(name, L"#32768")) {
-    *(HWND *)found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
+/* After windows.h. */
+#include <stdio.h>
 
 static void write_menu(FILE *out, HWND window) {
   RECT rect;
   GetWindowRect(window, &rect);
   fprintf(out, "rect %ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
-  DWORD_PTR result = 0;
-  /* MN_GETHMENU, answered by the menu's thread from inside its modal loop. */
-  SendMessageTimeoutW(window, 0x01E1, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-  HMENU handle = (HMENU)result;
+  /* MN_GETHMENU: the menu window's own thread, so a direct call. */
+  HMENU handle = (HMENU)SendMessageW(window, 0x01E1, 0, 0);
   int count = handle ? GetMenuItemCount(handle) : -1;
   fprintf(out, "rows %d\n", count);
   for (int i = 0; i < count; ++i) {
@@ -55,32 +41,22 @@ static void write_menu(FILE *out, HWND window) {
   }
 }
 
-static DWORD WINAPI read_menu(void *unused) {
-  (void)unused;
-  wchar_t folder[MAX_PATH], part[MAX_PATH + 40], done[MAX_PATH + 40];
-  GetTempPathW(MAX_PATH, folder);
-  wsprintfW(part, L"%szorvik-menu-%lu.part", folder, GetCurrentProcessId());
-  wsprintfW(done, L"%szorvik-menu-%lu.txt", folder, GetCurrentProcessId());
-  HWND window = NULL;
-  EnumWindows(find_own_menu, (LPARAM)&window);
-  FILE *out = _wfopen(part, L"w");
-  if (out) {
-    if (window) write_menu(out, window);
-    fclose(out);
-    /* Whole or not at all: the probe waits for this name. */
-    MoveFileExW(part, done, MOVEFILE_REPLACE_EXISTING);
+/* WH_CALLWNDPROC hook, run on the menu's thread before each message sent to its windows: the
+ * probe's message "ZorvikReadMenu" to the menu window has it read that menu. */
+__declspec(dllexport) LRESULT CALLBACK menu_reader_hook(int code, WPARAM sent, LPARAM data) {
+  const CWPSTRUCT *message = (const CWPSTRUCT *)data;
+  if (code == HC_ACTION && message->message == RegisterWindowMessageW(L"ZorvikReadMenu")) {
+    wchar_t folder[MAX_PATH], part[MAX_PATH + 40], done[MAX_PATH + 40];
+    GetTempPathW(MAX_PATH, folder);
+    wsprintfW(part, L"%szorvik-menu-%lu.part", folder, GetCurrentProcessId());
+    wsprintfW(done, L"%szorvik-menu-%lu.txt", folder, GetCurrentProcessId());
+    FILE *out = _wfopen(part, L"w");
+    if (out) {
+      write_menu(out, message->hwnd);
+      fclose(out);
+      /* Whole or not at all: the probe waits for this name. */
+      MoveFileExW(part, done, MOVEFILE_REPLACE_EXISTING);
+    }
   }
-  FreeLibraryAndExitThread(self, 0);
-  return 0;
-}
-
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void *reserved) {
-  (void)reserved;
-  if (reason == DLL_PROCESS_ATTACH) {
-    self = instance;
-    HANDLE thread = CreateThread(NULL, 0, read_menu, NULL, 0, NULL);
-    if (!thread) return FALSE;
-    CloseHandle(thread);
-  }
-  return TRUE;
+  return CallNextHookEx(NULL, code, sent, data);
 }

@@ -78,52 +78,48 @@ static int tips(void) {
   return found ? 0 : 1;
 }
 
-/* Runs menu_reader.dll (beside this probe) inside the process that shows the open pop-up menu
- * and prints what it wrote; see menu_reader.c for the lines. */
+/* Has menu_reader.dll (beside this probe) read the open pop-up menu inside the process that shows
+ * it, through a hook on the menu's thread, and prints what it wrote; see menu_reader.c for the
+ * lines. */
 static int menu(void) {
   HWND window = FindWindowW(L"#32768", NULL);
   DWORD pid = 0;
-  if (!window || !IsWindowVisible(window) || !GetWindowThreadProcessId(window, &pid)) return 1;
-  wchar_t dll[MAX_PATH];
-  DWORD length = GetModuleFileNameW(NULL, dll, MAX_PATH);
-  while (length > 0 && dll[length - 1] != L'\\') --length;
-  lstrcpyW(dll + length, L"menu_reader.dll");
+  DWORD thread = window && IsWindowVisible(window) ? GetWindowThreadProcessId(window, &pid) : 0;
+  if (!thread) return 1;
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(NULL, path, MAX_PATH);
+  while (length > 0 && path[length - 1] != L'\\') --length;
+  lstrcpyW(path + length, L"menu_reader.dll");
   wchar_t folder[MAX_PATH], result[MAX_PATH + 40];
   GetTempPathW(MAX_PATH, folder);
   wsprintfW(result, L"%szorvik-menu-%lu.txt", folder, pid);
   DeleteFileW(result);
 
-  /* The process handle and the copy of the DLL's path in the program are this function's own;
-   * both are released before it returns. */
-  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
-  if (!process) return 1;
-  const SIZE_T size = (lstrlenW(dll) + 1) * sizeof(wchar_t);
-  void *remote = VirtualAllocEx(process, NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  int status = 1;
-  if (remote && WriteProcessMemory(process, remote, dll, size, NULL)) {
-    /* kernel32 sits at the same address in every process of the prefix. */
-    LPTHREAD_START_ROUTINE load = (LPTHREAD_START_ROUTINE)(void *)GetProcAddress(
-        GetModuleHandleW(L"kernel32"), "LoadLibraryW");
-    HANDLE thread = CreateRemoteThread(process, NULL, 0, load, remote, 0, NULL);
-    if (thread) {
-      WaitForSingleObject(thread, 10000);
-      CloseHandle(thread);
-      for (int waited = 0; waited < 10000 && status != 0; waited += 50) {
-        FILE *in = _wfopen(result, L"r");
-        if (!in) {
-          Sleep(50);
-          continue;
-        }
-        char line[1024];
-        while (fgets(line, sizeof line, in)) fputs(line, stdout);
-        fclose(in);
-        DeleteFileW(result);
-        status = 0;
-      }
-    }
+  /* The DLL and the hook are this function's own; both are released before it returns. */
+  HMODULE dll = LoadLibraryW(path);
+  HOOKPROC hook_proc = dll ? (HOOKPROC)(void *)GetProcAddress(dll, "menu_reader_hook") : NULL;
+  HHOOK hook = hook_proc ? SetWindowsHookExW(WH_CALLWNDPROC, hook_proc, dll, thread) : NULL;
+  if (!hook) {
+    fprintf(stderr, "probe menu: no hook from %ls: %lu\n", path, GetLastError());
+    if (dll) FreeLibrary(dll);
+    return 1;
   }
-  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  CloseHandle(process);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, RegisterWindowMessageW(L"ZorvikReadMenu"), 0, 0, SMTO_ABORTIFHUNG,
+                      10000, &answer);
+  int status = 1;
+  FILE *in = _wfopen(result, L"r");
+  if (in) {
+    char line[1024];
+    while (fgets(line, sizeof line, in)) fputs(line, stdout);
+    fclose(in);
+    DeleteFileW(result);
+    status = 0;
+  } else {
+    fprintf(stderr, "probe menu: menu_reader.dll wrote nothing\n");
+  }
+  UnhookWindowsHookEx(hook);
+  FreeLibrary(dll);
   return status;
 }
 
