@@ -19,8 +19,9 @@ bash scripts/install-deps.sh
 # Formatting and Python lint first: they take seconds, so a drifted file fails before the builds.
 bash scripts/check-style.sh
 
+# The Windows tests are never left out here, also when a build folder was once configured so.
 for preset in win64 win32 linux; do
-  cmake --preset "$preset" -DZORVIK_BUILD_TESTS=ON "${site_args[@]}"
+  cmake --preset "$preset" -DZORVIK_BUILD_TESTS=ON -DZORVIK_SKIP_WINDOWS_TESTS=OFF "${site_args[@]}"
   cmake --build --preset "$preset"
 done
 

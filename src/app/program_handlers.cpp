@@ -12,10 +12,13 @@ namespace zorvik {
 void ProgramHandlers::bind(WindowDefinition& definition) {
   definition.onCreated = [this] { onCreated(); };
   definition.onTrayEvent = [this](TrayEvent event) { onTrayEvent(event); };
-  definition.menuEntries.at(SiteEntry).selected = [this] { onSiteSelected(); };
-  definition.menuEntries.at(ShowEntry).selected = [this] { onShowSelected(); };
-  definition.menuEntries.at(HideEntry).selected = [this] { onHideSelected(); };
-  definition.menuEntries.at(ExitEntry).selected = [this] { onExitSelected(); };
+  // Each command row of main_menu.def runs the handler its line names; separators run none.
+#define ZMENU_COMMAND(entry, caption, handler) \
+  definition.menuEntries.at(entry).selected = [this] { handler(); };
+#define ZMENU_SEPARATOR(entry, caption)
+#include "ui/main_menu.def"
+#undef ZMENU_COMMAND
+#undef ZMENU_SEPARATOR
 }
 
 void ProgramHandlers::onCreated() {

@@ -12,15 +12,15 @@ WindowDefinition mainWindowDefinition() {
 #undef ZMAIN_WINDOW
   definition.settings.title = texts::MainWindowTitle;
 
-  // Each entry stored at its named index; the order of the indices is the order of the menu.
+  // The hidden top entry, then the tray menu's rows in the order of main_menu.def, each at the
+  // index its name has in MainMenuEntry.
   std::vector<MenuEntry>& entries = definition.menuEntries;
-  entries.resize(MainMenuEntryCount);
-  entries[TrayMenuEntry] = {0, 0, MenuHidden, texts::MenuTray, {}};
-  entries[SiteEntry] = {0, 1, 0, texts::MenuSite, {}};
-  entries[SeparatorEntry] = {0, 1, 0, texts::MenuSeparator, {}};
-  entries[ShowEntry] = {0, 1, 0, texts::MenuShow, {}};
-  entries[HideEntry] = {0, 1, 0, texts::MenuHide, {}};
-  entries[ExitEntry] = {0, 1, 0, texts::MenuExit, {}};
+  entries.push_back({0, 0, MenuHidden, texts::MenuTray, {}});
+#define ZMENU_COMMAND(entry, caption, handler) entries.push_back({0, 1, 0, texts::caption, {}});
+#define ZMENU_SEPARATOR(entry, caption) entries.push_back({0, 1, 0, texts::caption, {}});
+#include "ui/main_menu.def"
+#undef ZMENU_COMMAND
+#undef ZMENU_SEPARATOR
 
   ControlDefinition browser;
   browser.name = texts::BrowserBoxName;

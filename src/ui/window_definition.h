@@ -22,16 +22,16 @@ inline constexpr std::uint32_t MenuHidden = 1;
 inline constexpr std::uint32_t MenuDisabled = 2;
 inline constexpr std::uint32_t MenuChecked = 4;
 
-// The entries of MainWindow's menu, by their index in the stored entry list. The handlers are bound
-// to entries by these names, and an entry's command identifier is MenuCommandBase + its index, so
-// the stored order and these values must agree (the unit tests check each name's entry).
+// The entries of MainWindow's menu, by their index in the stored entry list: the hidden top entry,
+// then the rows of main_menu.def in its order. An entry's command identifier is MenuCommandBase +
+// its index; the handlers are bound to the entries by these names.
 enum MainMenuEntry : std::size_t {
   TrayMenuEntry,  // hidden top entry: its children are the tray icon's menu
-  SiteEntry,
-  SeparatorEntry,
-  ShowEntry,
-  HideEntry,
-  ExitEntry,
+#define ZMENU_COMMAND(entry, caption, handler) entry,
+#define ZMENU_SEPARATOR(entry, caption) entry,
+#include "ui/main_menu.def"
+#undef ZMENU_COMMAND
+#undef ZMENU_SEPARATOR
   MainMenuEntryCount
 };
 

@@ -3,10 +3,13 @@
 
 sni:        a private session bus with a fake StatusNotifierWatcher: the item registers with the
             tip and the image at 16, 32 and its own 64 pixels; Activate hides and shows
-            (centred) the window; ContextMenu pops the five-row menu with its top-right corner
-            at (x-5, y-5); each command works by mouse; "退出" ends with 0 and the item disappears.
+            (centred) the window; ContextMenu pops the menu with its top-right corner at
+            (x-5, y-5), its rows (read over AT-SPI, as a screen reader does) the build's menu
+            table's captions in order; each command works when its caption is clicked; "退出" ends
+            with 0 and the item disappears.
 xembed:     no watcher, an XEmbed tray (trayer): the icon docks there, clicks toggle the window
-            and a right click pops the menu.
+            and a right click pops the menu, which reads the table's captions in order; "隐藏"
+            clicked there hides the window.
 host-moves: the icon moving between tray hosts as they come and go, one row of HOST_MOVES per
             change: in the expected host only, and working there.
 
@@ -14,12 +17,14 @@ usage: test_tray.py ZORVIK_BINARY ARTIFACT_DIR sni|xembed|host-moves"""
 
 import os
 import re
+import subprocess
 import time
 
 import dbus
 
 from harness import (HEIGHT, HOME_URL, TEXTS, WIDTH, Failure, Session, Window, check, expect, main,
                      wait_for)
+from build_values import MENU_ROWS  # noqa: I100  (on the path harness sets)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
@@ -73,34 +78,27 @@ def popup_menu(session, main_window):
     return None
 
 
-def menu_rows(image, rect):
-    """The rows of a menu on screen, top to bottom: ("text", y_middle) for a band of text,
-    ("separator", y) for a one-colour line across the menu."""
-    x, y, width, height = rect
-    left, right = x + 3, x + width - 3
+def menu_rows(session, program):
+    """The rows of the client's open pop-up menu as its accessibility tree gives them, top to
+    bottom: dicts of kind ("command" or "separator"), caption and the box's middle y. Read as the
+    client's user: only that user may use the accessibility bus its session started."""
+    done = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "accessible_menu.py"),
+                           str(program.process.pid)], env=session.env(), capture_output=True,
+                          text=True, timeout=30, **session.user.popen_options())
     rows = []
-    band_start = None
-    gap = 0
-    for row in range(y + 2, y + height - 2):
-        pixels = [image.pixel(px, row) for px in range(left, right)]
-        ink = any(sum(p) < 3 * 150 for p in pixels)
-        line = not ink and len(set(pixels)) == 1 and pixels[0] != (255, 255, 255)
-        if ink:
-            if band_start is None:
-                band_start = row
-            gap = 0
-            band_end = row
-            continue
-        if band_start is not None:
-            gap += 1
-            if gap > 3:  # the gaps inside one line of glyphs are narrower than between items
-                rows.append(("text", (band_start + band_end) // 2))
-                band_start = None
-        if line and (not rows or rows[-1][0] != "separator"):
-            rows.append(("separator", row))
-    if band_start is not None:
-        rows.append(("text", (band_start + band_end) // 2))
+    for line in done.stdout.splitlines():
+        kind, _, y, _, height, caption = line.split("\t", 5)
+        rows.append({"kind": kind, "caption": caption, "y": int(y) + int(height) // 2})
     return rows
+
+
+def shown(rows):
+    """What a person reads in the rows: each command's caption, "-" for a separator."""
+    return ["-" if row["kind"] == "separator" else row["caption"] for row in rows]
+
+
+# The rows the build's menu table says the menu shows, in the form of shown().
+EXPECTED = ["-" if row["kind"] == "separator" else row["caption"] for row in MENU_ROWS]
 
 
 class Client:
@@ -108,7 +106,8 @@ class Client:
 
     def __init__(self, session):
         self.session = session
-        self.program = session.start_program()
+        # The accessibility bridge on, so that the menu's rows can be read back.
+        self.program = session.start_program(extra_env={"NO_AT_BRIDGE": "0"})
         self.window = session.main_window(self.program)
 
     def state(self):
@@ -130,25 +129,27 @@ class Client:
                  "the window to be dragged away", 5)
 
     def open_menu(self, pop):
-        """Calls `pop` (which asks for the menu) and returns the menu window and its rows."""
+        """Calls `pop` (which asks for the menu) and returns the menu window, its box and its
+        rows as menu_rows() reads them, once it shows as many rows as the table has."""
         pop()
         menu = wait_for(lambda: popup_menu(self.session, self.window), "the tray menu", 5)
         rect = menu.client_rect()
         rows = []
-        end = time.monotonic() + 3
-        while time.monotonic() < end:  # until it has been drawn
-            rows = menu_rows(self.session.pixels(), rect)
-            if len(rows) == 5:
+        end = time.monotonic() + 5
+        while time.monotonic() < end:  # until the tree has every row
+            rows = menu_rows(self.session, self.program)
+            if len(rows) >= len(MENU_ROWS):
                 break
             time.sleep(0.1)
         return menu, rect, rows
 
-    def choose(self, pop, index):
-        """Opens the menu and clicks its row `index` (0 = "Tamblo网" ... 4 = "退出")."""
+    def choose(self, pop, caption):
+        """Opens the menu and clicks the row that reads `caption`."""
         menu, rect, rows = self.open_menu(pop)
-        if len(rows) != 5:
-            raise Failure(f"expected five menu rows, saw {rows}")
-        self.session.click(rect[0] + rect[2] // 2, rows[index][1])
+        found = [row for row in rows if row["kind"] == "command" and row["caption"] == caption]
+        if len(found) != 1:
+            raise Failure(f"expected one menu row reading {caption!r}, saw {shown(rows)}")
+        self.session.click(rect[0] + rect[2] // 2, found[0]["y"])
         wait_for(lambda: not menu.viewable(), "the menu to close", 5)
 
 
@@ -207,13 +208,12 @@ def test_status_notifier(binary, artifacts):
         time.sleep(0.5)
         check(client.shown_centred(), "SecondaryActivate and Scroll change nothing")
 
-        # ContextMenu: five rows, top-right corner at (x-5, y-5).
+        # ContextMenu: the table's rows, top-right corner at (x-5, y-5).
         menu, rect, rows = client.open_menu(lambda: item.ContextMenu(900, 700))
         session.screenshot("tray_menu")
         check((rect[0] + rect[2], rect[1]) == (895, 695),
               f"the menu's top-right corner is at (895, 695) (menu {rect})")
-        check([kind for kind, _ in rows] == ["text", "separator", "text", "text", "text"],
-              f"the menu shows a row, a separator and three rows ({rows})")
+        check(shown(rows) == EXPECTED, f"the menu reads {EXPECTED} ({shown(rows)})")
         session.key(menu, "Escape")
         expect(lambda: not menu.viewable(), "Esc closes the menu", 5)
         time.sleep(0.5)
@@ -227,21 +227,21 @@ def test_status_notifier(binary, artifacts):
         check(client.shown_centred() and not session.browser_urls(), "and chooses nothing")
 
         client.drag_away()
-        client.choose(lambda: item.ContextMenu(900, 700), 2)
+        client.choose(lambda: item.ContextMenu(900, 700), TEXTS["MenuShow"])
         expect(client.shown_centred, "\"显示\" brings the dragged window back to the centre", 5)
-        client.choose(lambda: item.ContextMenu(900, 700), 3)
+        client.choose(lambda: item.ContextMenu(900, 700), TEXTS["MenuHide"])
         expect(client.hidden, "\"隐藏\" hides it", 5)
         menu, _, _ = client.open_menu(lambda: item.ContextMenu(600, 500))
         check(not client.window.viewable(), "the menu pops up while the window stays hidden")
         session.key(menu, "Escape")
         wait_for(lambda: not menu.viewable(), "the menu to close", 5)
-        client.choose(lambda: item.ContextMenu(600, 500), 2)
+        client.choose(lambda: item.ContextMenu(600, 500), TEXTS["MenuShow"])
         expect(client.shown_centred, "\"显示\" shows the hidden window centred", 5)
-        client.choose(lambda: item.ContextMenu(900, 700), 0)
+        client.choose(lambda: item.ContextMenu(900, 700), TEXTS["MenuSite"])
         expect(lambda: session.browser_urls() == [HOME_URL],
                f"\"Tamblo网\" hands {HOME_URL} to the default browser", 10)
 
-        client.choose(lambda: item.ContextMenu(900, 700), 4)
+        client.choose(lambda: item.ContextMenu(900, 700), TEXTS["MenuExit"])
         code = client.program.exit_code(10)
         check(code == 0, f"\"退出\" ends the program with 0 (got {code})")
         expect(lambda: name in watcher.unregistered(), "the item disappears from the tray", 5)
@@ -285,9 +285,15 @@ def test_xembed(binary, artifacts):
         session.click(x + w // 2, y + h // 2)
         expect(client.shown_centred, "the next one shows it centred", 5)
         menu, rect, rows = client.open_menu(lambda: session.click(x + w // 2, y + h // 2, 3))
-        check(len(rows) == 5, "a right click pops the tray menu up")
+        check(shown(rows) == EXPECTED,
+              f"a right click pops the tray menu up, reading {EXPECTED} ({shown(rows)})")
         session.key(menu, "Escape")
         wait_for(lambda: not menu.viewable(), "the menu to close", 5)
+        # The caption does what it says: "隐藏" hides.
+        client.choose(lambda: session.click(x + w // 2, y + h // 2, 3), TEXTS["MenuHide"])
+        expect(client.hidden, "\"隐藏\" in the XEmbed tray's menu hides the window", 5)
+        session.click(x + w // 2, y + h // 2)
+        expect(client.shown_centred, "a left click shows it again", 5)
         session.key(client.window, "Escape")
         code = client.program.exit_code(10)
         check(code == 0, f"Esc ends the program with 0 (got {code})")

@@ -3,11 +3,11 @@
 (The icon moving between a StatusNotifierWatcher and an XEmbed tray: test_tray.py host-moves.)
 
 dbusmenu:     a fake watcher: the item names its menu in Menu; the layout read over D-Bus holds
-              "Tamblo网", a separator, "显示", "隐藏", "退出" (UTF-8, enabled, ids 20001..20005);
-              an Event "clicked" for a row runs its command.
+              the rows of the build's menu table, in order, with their captions (UTF-8) and
+              command identifiers, each enabled; an Event "clicked" for a row runs its command.
 xfce:         a real StatusNotifier host, xfce4-panel: the icon is found on screen in the panel;
               left clicks hide and show the window centred; a right click opens the panel's
-              rendering of our menu with five rows; "隐藏", "显示", "Tamblo网" and "退出" work
+              rendering of our menu with its rows; "隐藏", "显示", "Tamblo网" and "退出" work
               when clicked there, and the item leaves the bus.
 
 usage: test_tray_menu.py ZORVIK_BINARY ARTIFACT_DIR dbusmenu|xfce"""
@@ -19,12 +19,10 @@ import dbus
 
 from fake_watcher import WATCHER
 from harness import HOME_SITE, TEXTS, Session, Window, check, expect, main, wait_for
+from build_values import MENU_ROWS, menu_row  # noqa: I100  (on the path harness sets)
 from test_tray import ITEM_INTERFACE, SCREEN, Client, Watcher
 
 MENU_INTERFACE = "com.canonical.dbusmenu"
-# The pop-up's rows as the tray exports them: identifiers from 20001, captions from the build.
-ROWS = [(20001, TEXTS["MenuSite"]), (20002, None), (20003, TEXTS["MenuShow"]),
-        (20004, TEXTS["MenuHide"]), (20005, TEXTS["MenuExit"])]
 # The tray image's main colour (its orange face), as a person would spot the icon.
 ICON_COLOUR = (240, 112, 32)
 
@@ -47,10 +45,12 @@ def test_dbusmenu(binary, artifacts, home_site):
         name = expect(watcher.registered, "the item registers with the watcher", 5)[0]
         path, menu, rows = menu_layout(bus, name)
         check(path == "/MenuBar", f"the item names its menu in Menu ({path})")
-        check([row_id for row_id, _ in rows] == [row_id for row_id, _ in ROWS],
-              f"five rows with the command identifiers 20001..20005 ({rows})")
-        for (row_id, props), (_, label) in zip(rows, ROWS):
-            if label is None:
+        expected_ids = [row["id"] for row in MENU_ROWS]
+        check([row_id for row_id, _ in rows] == expected_ids,
+              f"the table's rows with their command identifiers {expected_ids} ({rows})")
+        for (row_id, props), row in zip(rows, MENU_ROWS):
+            label = row["caption"]
+            if row["kind"] == "separator":
                 check(props.get("type") == "separator" and "label" not in props,
                       f"row {row_id} is a separator")
             else:
@@ -61,21 +61,24 @@ def test_dbusmenu(binary, artifacts, home_site):
             check("toggle-type" not in props and "children-display" not in props,
                   f"row {row_id} has no check mark and no submenu")
 
-        def click(row_id):
+        def click(caption):
+            """A click on the exported row that reads `caption` (a separator: "-")."""
+            row_id = next(row_id for row_id, props in rows
+                          if str(props.get("label", "-")) == caption)
             menu.Event(row_id, "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0))
 
         menu.AboutToShow(0)
-        click(20004)
+        click(TEXTS["MenuHide"])
         expect(client.hidden, "\"隐藏\" clicked in the exported menu hides the window", 5)
-        click(20003)
+        click(TEXTS["MenuShow"])
         expect(client.shown_centred, "\"显示\" shows it centred", 5)
-        click(20002)  # the separator: no command
-        click(20001)
+        click("-")  # the separator: no command
+        click(TEXTS["MenuSite"])
         url = "http://" + home_site
         expect(lambda: session.browser_urls() == [url],
                f"\"Tamblo网\" hands {url} to the default browser", 10)
         check(client.shown_centred(), "the window stays as it was")
-        click(20005)
+        click(TEXTS["MenuExit"])
         code = client.program.exit_code(10)
         check(code == 0, f"\"退出\" ends the program with 0 (got {code})")
         expect(lambda: name in watcher.unregistered(), "the item leaves the tray", 5)
@@ -208,35 +211,37 @@ def test_xfce(binary, artifacts, home_site):
                            "the panel to open a menu", 5)[0]
             menu = Window(session, wid)
             rect = menu.client_rect()
-            rows = wait_for(lambda: (lambda r: r if len(r) == 5 else None)(
-                menu_rows(session.pixels(), rect)), "the menu's five rows to be drawn", 5)
+            rows = wait_for(lambda: (lambda r: r if len(r) == len(MENU_ROWS) else None)(
+                menu_rows(session.pixels(), rect)), "the menu's rows to be drawn", 5)
             return menu, rect, rows
 
-        def choose(index):
+        def choose(entry):
             menu, rect, rows = open_menu()
-            session.click(rect[0] + rect[2] // 2, rows[index][1])
+            session.click(rect[0] + rect[2] // 2, rows[MENU_ROWS.index(menu_row(entry))][1])
             wait_for(lambda: not menu.viewable(), "the menu to close", 5)
 
         menu, rect, rows = open_menu()
         session.screenshot("xfce_panel_menu")
-        check([kind for kind, _ in rows] == ["text", "separator", "text", "text", "text"],
-              f"a right click opens our menu: a row, a separator and three rows ({rows})")
+        # The panel draws the menu itself: its pixels are all there is to read.
+        kinds = ["separator" if row["kind"] == "separator" else "text" for row in MENU_ROWS]
+        check([kind for kind, _ in rows] == kinds,
+              f"a right click opens our menu, rows {kinds} ({rows})")
         check(rect[3] < 300, f"and not the panel's own longer menu ({rect})")
         session.key(menu, "Escape")
         wait_for(lambda: not menu.viewable(), "the menu to close", 5)
         time.sleep(0.5)
         check(client.shown_centred(), "closing the menu changes nothing")
 
-        choose(3)
+        choose("HideEntry")
         expect(client.hidden, "\"隐藏\" in the panel's menu hides the window", 5)
-        choose(2)
+        choose("ShowEntry")
         expect(client.shown_centred, "\"显示\" shows it centred", 5)
-        choose(0)
+        choose("SiteEntry")
         url = "http://" + home_site
         expect(lambda: session.browser_urls() == [url],
                f"\"Tamblo网\" hands {url} to the default browser", 10)
         names = panel.items()
-        choose(4)
+        choose("ExitEntry")
         code = client.program.exit_code(10)
         check(code == 0, f"\"退出\" ends the program with 0 (got {code})")
         expect(lambda: not panel.items(), "the item leaves the panel", 5)

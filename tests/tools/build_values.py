@@ -1,6 +1,7 @@
 """The program's own values that the integration tests expect, as the build made them: the texts
 of src/services/texts.def with the configured home site, the main window's size and the Internet
-feature controls the Windows build turns on (as (name, value) pairs), written by
+feature controls the Windows build turns on (as (name, value) pairs), and the tray menu's rows
+(MENU_ROWS: entry, kind "command" or "separator", caption, command id, top to bottom), written by
 tests/tools/gen_program_values.py into the build tree. CTest names the file in
 ZORVIK_PROGRAM_VALUES; run by hand, a script finds the linux preset's copy. No test types one of
 these values again, so a build for another site (-DZORVIK_HOME_SITE=...) expects that site."""
@@ -31,3 +32,9 @@ HOME_URL = TEXTS["HomeSiteUrl"]
 USER_AGENT = TEXTS["MobileUserAgent"]
 WIDTH, HEIGHT = _PROGRAM.WINDOW_SIZE
 FEATURE_CONTROLS = _PROGRAM.FEATURE_CONTROLS
+MENU_ROWS = _PROGRAM.MENU_ROWS
+
+
+def menu_row(entry):
+    """The tray menu's row named `entry` (its MainMenuEntry name, e.g. "ExitEntry")."""
+    return next(row for row in MENU_ROWS if row["entry"] == entry)

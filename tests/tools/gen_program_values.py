@@ -4,11 +4,14 @@ the sources the build compiles: every text of src/services/texts.def (as UTF-8, 
 home site in place of ZORVIK_HOME_SITE) and the main window's stored settings from
 src/ui/main_window.def (a data file of ZMAIN_WINDOW(field, value, effect) lines, read as data), and
 the Internet feature controls the Windows build turns on, from
-src/platform/win32/feature_controls.def (ZFEATURE_CONTROL(name, value, reason) lines).
+src/platform/win32/feature_controls.def (ZFEATURE_CONTROL(name, value, reason) lines), and the
+tray menu's rows from src/ui/main_menu.def with the command identifiers from MenuCommandBase of
+src/ui/window_definition.h.
 The tests import the result (program_values.py in the build tree), so no expected value is typed
 a second time.
 
-Usage: gen_program_values.py TEXTS_DEF MAIN_WINDOW_DEF FEATURE_CONTROLS_DEF HOME_SITE OUTPUT"""
+Usage: gen_program_values.py TEXTS_DEF MAIN_WINDOW_DEF FEATURE_CONTROLS_DEF HOME_SITE OUTPUT
+                             MAIN_MENU_DEF WINDOW_DEFINITION_H"""
 import ast
 import re
 import sys
@@ -79,9 +82,46 @@ def feature_controls(path):
     return controls
 
 
+def menu_command_base(path):
+    """MenuCommandBase of window_definition.h: the identifier of the menu's hidden top entry."""
+    with open(path, encoding="utf-8") as f:
+        found = re.findall(r"\bMenuCommandBase = (\d+);", f.read())
+    if len(found) != 1:
+        sys.exit("%s: no single MenuCommandBase = <number>;" % path)
+    return int(found[0])
+
+
+def menu_rows(path, text_values, base):
+    """The tray menu's rows of main_menu.def, top to bottom, each a dict: entry (its name in
+    MainMenuEntry), kind ("command" or "separator"), text (its name in texts.def), caption (that
+    text) and id (its command identifier: the n-th row has base + n). Any other line that is not
+    a comment or empty stops the build, and so does an unknown text or an entry named twice."""
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("//"):
+                continue
+            match = (re.fullmatch(r"ZMENU_(COMMAND)\((\w+), (\w+), \w+\)", line) or
+                     re.fullmatch(r"ZMENU_(SEPARATOR)\((\w+), (\w+)\)", line))
+            if not match or match.group(3) not in text_values:
+                sys.exit("%s:%d: not a ZMENU_COMMAND(entry, caption, handler) or "
+                         "ZMENU_SEPARATOR(entry, caption) line with a text of texts.def: %s"
+                         % (path, number, line))
+            kind, entry, text = match.groups()
+            rows.append({"entry": entry, "kind": kind.lower(), "text": text,
+                         "caption": text_values[text], "id": base + len(rows) + 1})
+    entries = [row["entry"] for row in rows]
+    if not rows or len(set(entries)) != len(entries):
+        sys.exit("%s: the menu has no rows or names an entry twice" % path)
+    return rows
+
+
 def main():
-    texts_def, main_window_def, feature_controls_def, home_site, output = sys.argv[1:]
+    (texts_def, main_window_def, feature_controls_def, home_site, output, main_menu_def,
+     window_definition_h) = sys.argv[1:]
     values = texts(texts_def, home_site)
+    menu = menu_rows(main_menu_def, values, menu_command_base(window_definition_h))
     window = main_window(main_window_def)
     features = feature_controls(feature_controls_def)
     with open(output, "w", encoding="utf-8") as f:
@@ -96,6 +136,10 @@ def main():
         f.write("}\n")
         f.write("WINDOW_SIZE = (%d, %d)\n" % (window["width"], window["height"]))
         f.write("FEATURE_CONTROLS = %r\n" % (features,))
+        f.write("MENU_ROWS = [\n")
+        for row in menu:
+            f.write("    %r,\n" % (row,))
+        f.write("]\n")
 
 
 if __name__ == "__main__":

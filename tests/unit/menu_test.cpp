@@ -1,4 +1,6 @@
 // Menus from the stored entries, the tray menu pop-up and the dispatch of chosen commands.
+#include <iconv.h>
+
 #include "test_support.h"
 #include "ui/menu_builder.h"
 #include "ui/tray_menu.h"
@@ -108,7 +110,7 @@ TEST(MenuBar, EveryShortcutGroupGivesItsKeyAndModifiers) {
   EXPECT_TRUE(buildMenuBar(fake, {entry(0, "M"), entry(1, "x", 0, 77)}).accelerators.empty());
 }
 
-TEST(MainMenu, EachNamedEntryIsStoredAtItsIndexAndTheHandlersAreBoundByName) {
+TEST(MainMenu, EachRowOfTheTableIsStoredAtItsNamedIndexWithItsHandler) {
   struct Case {
     MainMenuEntry index;
     const char* caption;
@@ -116,14 +118,12 @@ TEST(MainMenu, EachNamedEntryIsStoredAtItsIndexAndTheHandlersAreBoundByName) {
     std::uint32_t flags;
     bool handled;
   };
-  const std::vector<Case> cases = {
-      {TrayMenuEntry, texts::MenuTray, 0, MenuHidden, false},
-      {SiteEntry, texts::MenuSite, 1, 0, true},
-      {SeparatorEntry, texts::MenuSeparator, 1, 0, false},
-      {ShowEntry, texts::MenuShow, 1, 0, true},
-      {HideEntry, texts::MenuHide, 1, 0, true},
-      {ExitEntry, texts::MenuExit, 1, 0, true},
-  };
+  std::vector<Case> cases = {{TrayMenuEntry, texts::MenuTray, 0, MenuHidden, false}};
+#define ZMENU_COMMAND(entry, caption, handler) cases.push_back({entry, texts::caption, 1, 0, true});
+#define ZMENU_SEPARATOR(entry, caption) cases.push_back({entry, texts::caption, 1, 0, false});
+#include "ui/main_menu.def"
+#undef ZMENU_COMMAND
+#undef ZMENU_SEPARATOR
   ASSERT_EQ(cases.size(), static_cast<std::size_t>(MainMenuEntryCount));
   Program p;
   p.start();
@@ -148,21 +148,16 @@ struct TrayMenu : ::testing::Test {
   const MenuEntry* trayEntry() { return &p.window().definition().menuEntries[TrayMenuEntry]; }
 };
 
-TEST_F(TrayMenu, PopsUpFiveRowsAtThePointerWithItsTopRightCornerMinusFive) {
+TEST_F(TrayMenu, PopsUpItsRowsAtThePointerWithItsTopRightCornerMinusFive) {
   p.fake.cursor = {1000, 700};
   popUpTrayMenu(p.fake.platform(), p.window(), trayEntry());
-  const std::vector<std::string> expected = {
-      "CreatePopupMenu=0x202",
-      std::string("AppendMenuA(0x202,0x0,0x4e21,") + texts::MenuSite + ")",
-      "AppendMenuA(0x202,0x800,0x4e22,)",
-      std::string("AppendMenuA(0x202,0x0,0x4e23,") + texts::MenuShow + ")",
-      std::string("AppendMenuA(0x202,0x0,0x4e24,") + texts::MenuHide + ")",
-      std::string("AppendMenuA(0x202,0x0,0x4e25,") + texts::MenuExit + ")",
-      "GetCursorPos",
-      "SetForegroundWindow(0x101)",
-      "TrackPopupMenu(0x202,0x8,995,695,0x101)",
-      "PostMessageA(0x101,0x0,0x0,0x0)",
-      "DestroyMenu(0x202)"};
+  std::vector<std::string> expected = {"CreatePopupMenu=0x202"};
+  for (const std::string& call : appendCalls("0x202", definedTrayRows())) expected.push_back(call);
+  for (const char* call :
+       {"GetCursorPos", "SetForegroundWindow(0x101)", "TrackPopupMenu(0x202,0x8,995,695,0x101)",
+        "PostMessageA(0x101,0x0,0x0,0x0)", "DestroyMenu(0x202)"}) {
+    expected.emplace_back(call);
+  }
   EXPECT_EQ(p.fake.log, expected);
 }
 
@@ -177,21 +172,47 @@ TEST_F(TrayMenu, NothingForAnEntryWithoutChildrenOrOfAnotherWindow) {
   EXPECT_TRUE(p.fake.log.empty());
 }
 
-TEST(TrayMenuRows, TheTrayLearnsTheFiveRowsBeforeTheIconIsAdded) {
+std::string toCp936(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP936", "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string out(utf8.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* o = out.data();
+  std::size_t outLeft = out.size();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &o, &outLeft), static_cast<std::size_t>(-1)) << utf8;
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The tray menu the user sees, pinned: these captions, the separator and these command
+// identifiers, in this order (the identifiers are also what the Linux tray exports over D-Bus).
+// Every other test, unit or integration, takes the rows from main_menu.def; this one alone types
+// them, so a change to the menu fails here and nowhere else.
+TEST(TrayMenuContract, TheUsersRowsWithTheirCaptionsAndCommandIdentifiers) {
+  const std::vector<MenuRow> contract = {{win::MfString, 20001, toCp936("Tamblo网"), {}},
+                                         {win::MfSeparator, 20002, "", {}},
+                                         {win::MfString, 20003, toCp936("显示"), {}},
+                                         {win::MfString, 20004, toCp936("隐藏"), {}},
+                                         {win::MfString, 20005, toCp936("退出"), {}}};
   Program p;
   p.start();
-  const std::string expected = std::string("SetTrayMenu(0x101,100,[0x0:0x4e21:") + texts::MenuSite +
-                               ",0x800:0x4e22:,0x0:0x4e23:" + texts::MenuShow +
-                               ",0x0:0x4e24:" + texts::MenuHide + ",0x0:0x4e25:" + texts::MenuExit +
-                               "])";
+  // As text ("[flags:identifier:caption,...]"), so that a failure reads which row differs.
+  EXPECT_EQ(rowsText(p.fake.trayMenus[{p.handle(), TrayIconId}]), rowsText(contract))
+      << "the rows the tray is told are not the user's menu";
+  p.fake.clearLog();
+  popUpTrayMenu(p.fake.platform(), p.window(), &p.window().definition().menuEntries[TrayMenuEntry]);
+  EXPECT_EQ(only(p.fake.log, {"AppendMenuA"}), appendCalls("0x202", contract));
+}
+
+TEST(TrayMenuRows, TheTrayLearnsTheRowsBeforeTheIconIsAdded) {
+  Program p;
+  p.start();
+  const std::string expected = "SetTrayMenu(0x101,100," + rowsText(definedTrayRows()) + ")";
   ASSERT_TRUE(p.fake.logged(expected));
   EXPECT_LT(p.fake.indexOf(expected), p.fake.indexOf("Shell_NotifyIconA(0,0x303)"));
-  const std::vector<MenuRow> rows = {{win::MfString, 20001, texts::MenuSite, {}},
-                                     {win::MfSeparator, 20002, "", {}},
-                                     {win::MfString, 20003, texts::MenuShow, {}},
-                                     {win::MfString, 20004, texts::MenuHide, {}},
-                                     {win::MfString, 20005, texts::MenuExit, {}}};
-  EXPECT_EQ((p.fake.trayMenus[{p.handle(), TrayIconId}]), rows);
+  EXPECT_EQ((p.fake.trayMenus[{p.handle(), TrayIconId}]), definedTrayRows());
   // Told once: the rows stay with the icon for the whole run.
   EXPECT_EQ(only(p.fake.log, {"SetTrayMenu"}).size(), 1u);
 }
@@ -259,17 +280,18 @@ TEST_F(TrayMenu, DispatchOfCommandIdentifiers) {
     std::uintptr_t wParam;
     const char* effect;  // the first call the handler makes, or null for none
   };
+  constexpr std::uintptr_t Base = MenuCommandBase;
   const std::vector<Case> cases = {
       {57600, nullptr},
-      {19999, nullptr},
-      {20000, nullptr},  // entry 0 has no handler
-      {20001, "FindWindowExA(Microsoft Internet Explorer)"},
-      {20002, nullptr},  // the separator
-      {20003, "ShowWindow(0x101,5)"},
-      {20004, "ShowWindow(0x101,0)"},
-      {20005, "PostMessageA(0x101,0x8065,0x0,0x0)"},
-      {20006, nullptr},
-      {0x10000 + 20003, "ShowWindow(0x101,5)"},  // only the low word names the command
+      {Base - 1, nullptr},
+      {Base + TrayMenuEntry, nullptr},  // the hidden top entry has no handler
+      {Base + SiteEntry, "FindWindowExA(Microsoft Internet Explorer)"},
+      {Base + SeparatorEntry, nullptr},
+      {Base + ShowEntry, "ShowWindow(0x101,5)"},
+      {Base + HideEntry, "ShowWindow(0x101,0)"},
+      {Base + ExitEntry, "PostMessageA(0x101,0x8065,0x0,0x0)"},
+      {Base + MainMenuEntryCount, nullptr},                 // one past the last row
+      {0x10000 + Base + ShowEntry, "ShowWindow(0x101,5)"},  // only the low word names the command
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wParam);
@@ -286,21 +308,21 @@ TEST_F(TrayMenu, DispatchOfCommandIdentifiers) {
 
 TEST_F(TrayMenu, HandlersCallsInOrder) {
   p.fake.ieWindow = 0x777;
-  p.fake.deliver({p.handle(), win::WmCommand, 20001, 0});
+  p.fake.deliver({p.handle(), win::WmCommand, MenuCommandBase + SiteEntry, 0});
   EXPECT_EQ(p.fake.log,
             (std::vector<std::string>{"FindWindowExA(Microsoft Internet Explorer)",
                                       "ShellExecuteA(0x777,open,http://" ZORVIK_HOME_SITE ",1)"}));
 
   p.fake.windows[p.handle()].rect = {0, 0, 414, 575};  // dragged away
   p.fake.clearLog();
-  p.fake.deliver({p.handle(), win::WmCommand, 20003, 0});
+  p.fake.deliver({p.handle(), win::WmCommand, MenuCommandBase + ShowEntry, 0});
   EXPECT_EQ(only(p.fake.log, {"ShowWindow", "IsWindowVisible", "SetWindowPos"}),
             (std::vector<std::string>{"ShowWindow(0x101,5)", "IsWindowVisible(0x101)",
                                       "SetWindowPos(0x101,753,252,0,0,0x15)"}));
 
   p.fake.clearLog();
-  p.fake.deliver({p.handle(), win::WmCommand, 20004, 0});
-  p.fake.deliver({p.handle(), win::WmCommand, 20004, 0});
+  p.fake.deliver({p.handle(), win::WmCommand, MenuCommandBase + HideEntry, 0});
+  p.fake.deliver({p.handle(), win::WmCommand, MenuCommandBase + HideEntry, 0});
   EXPECT_EQ(only(p.fake.log, {"ShowWindow"}),
             (std::vector<std::string>{"ShowWindow(0x101,0)", "ShowWindow(0x101,0)"}));
   EXPECT_FALSE(p.window().isVisible());
@@ -308,13 +330,13 @@ TEST_F(TrayMenu, HandlersCallsInOrder) {
   // Without a window of that title the browser is started without an owner.
   p.fake.ieWindow = 0;
   p.fake.clearLog();
-  p.fake.deliver({p.handle(), win::WmCommand, 20001, 0});
+  p.fake.deliver({p.handle(), win::WmCommand, MenuCommandBase + SiteEntry, 0});
   EXPECT_TRUE(p.fake.logged("ShellExecuteA(0x0,open,http://" ZORVIK_HOME_SITE ",1)"));
 }
 
 TEST_F(TrayMenu, ExitEndsTheProgramOnlyAfterItsHandlerReturned) {
   p.fake.cursor = {300, 300};
-  p.fake.popupChoice = 20005;
+  p.fake.popupChoice = MenuCommandBase + ExitEntry;
   p.fake.deliver({p.handle(), TrayCallbackMessage, TrayIconId, win::WmRButtonUp});
   EXPECT_TRUE(p.fake.windows[0x101].alive);
   EXPECT_EQ(p.shell.runEventLoop(), 0u);

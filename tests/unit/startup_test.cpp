@@ -5,9 +5,7 @@ namespace zorvik::test {
 namespace {
 
 std::string trayMenuCall() {
-  return std::string("SetTrayMenu(0x101,100,[0x0:0x4e21:") + texts::MenuSite +
-         ",0x800:0x4e22:,0x0:0x4e23:" + texts::MenuShow + ",0x0:0x4e24:" + texts::MenuHide +
-         ",0x0:0x4e25:" + texts::MenuExit + "])";
+  return "SetTrayMenu(0x101,100," + fake::rowsText(definedTrayRows()) + ")";
 }
 
 TEST(Startup, RunsEveryStepInOrderAndEndsWithZeroWhenTheWindowCloses) {

@@ -10,6 +10,7 @@
 #include "app/app_shell.h"
 #include "fake_platform.h"
 #include "services/fatal_report.h"
+#include "services/texts.h"
 #include "ui/main_window.h"
 
 namespace zorvik::test {
@@ -70,6 +71,31 @@ inline std::vector<std::string> only(const std::vector<std::string>& log,
     }
   }
   return kept;
+}
+
+// The tray menu's rows as main_menu.def lists them, in the form the tray is told them and the
+// pop-up shows them: the expected rows of every test but the one that pins them.
+inline std::vector<MenuRow> definedTrayRows() {
+  std::vector<MenuRow> rows;
+#define ZMENU_COMMAND(entry, caption, handler) \
+  rows.push_back({win::MfString, MenuCommandBase + entry, texts::caption, {}});
+#define ZMENU_SEPARATOR(entry, caption) \
+  rows.push_back({win::MfSeparator, MenuCommandBase + entry, "", {}});
+#include "ui/main_menu.def"
+#undef ZMENU_COMMAND
+#undef ZMENU_SEPARATOR
+  return rows;
+}
+
+// The AppendMenuA calls that put `rows` into the pop-up `popup`, as the fake logs them.
+inline std::vector<std::string> appendCalls(const std::string& popup,
+                                            const std::vector<MenuRow>& rows) {
+  std::vector<std::string> calls;
+  for (const MenuRow& row : rows) {
+    calls.push_back("AppendMenuA(" + popup + "," + hex(row.flags) + "," + hex(row.command) + "," +
+                    row.text + ")");
+  }
+  return calls;
 }
 
 }  // namespace zorvik::test

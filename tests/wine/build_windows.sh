@@ -24,6 +24,7 @@ if [ "$built_for" != "$site" ]; then
        "setting): cmake -B $folder -DZORVIK_HOME_SITE=$site" >&2
   exit 1
 fi
-cmake --build "$folder" --target zorvik -j 2
+# No job count of its own: cmake takes the caller's CMAKE_BUILD_PARALLEL_LEVEL, make its MAKEFLAGS.
+cmake --build "$folder" --target zorvik
 [ -f "$exe" ] || { echo "FAIL: building $folder made no $exe" >&2; exit 1; }
 echo "up to date: $exe"

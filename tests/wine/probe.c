@@ -4,7 +4,8 @@
  *
  *   probe cwd TITLE     current directory of the process that owns the window titled TITLE
  *   probe tips          text of every tooltip window, one per line
- *   probe menu          rectangle and rows of the open pop-up menu (#32768)
+ *   probe menu          rectangle and rows (identifier, kind, box, caption) of the open pop-up
+ *                       menu (#32768), read inside the program by menu_reader.dll beside the probe
  *   probe taskbar-created   broadcast the tray host's "TaskbarCreated" message
  *   probe tray-forget TITLE  delete the tray icon (id 100) of the window titled TITLE, as a
  *                            tray host that restarts forgets every icon
@@ -77,36 +78,49 @@ static int tips(void) {
   return found ? 0 : 1;
 }
 
+/* Has menu_reader.dll (beside this probe) read the open pop-up menu inside the process that shows
+ * it, through a hook on the menu's thread, and prints what it wrote; see menu_reader.c for the
+ * lines. */
 static int menu(void) {
   HWND window = FindWindowW(L"#32768", NULL);
-  if (!window || !IsWindowVisible(window)) return 1;
-  RECT rect;
-  GetWindowRect(window, &rect);
-  printf("rect %ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
-  HMENU handle = (HMENU)SendMessageW(window, 0x01E1 /* MN_GETHMENU */, 0, 0);
-  int count = handle ? GetMenuItemCount(handle) : -1;
-  printf("rows %d\n", count);
-  for (int i = 0; i < count; ++i) {
-    wchar_t text[128] = {0};
-    MENUITEMINFOW info;
-    ZeroMemory(&info, sizeof info);
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = 128;
-    RECT item = {0};
-    GetMenuItemRect(NULL, handle, i, &item);
-    if (!GetMenuItemInfoW(handle, i, TRUE, &info)) {
-      printf("row %d ? ? %ld %ld %ld %ld\n", i, item.left, item.top, item.right, item.bottom);
-      continue;
-    }
-    printf("row %d %u %s %ld %ld %ld %ld ", i, info.wID,
-           (info.fType & MFT_SEPARATOR) ? "separator" : "string", item.left, item.top, item.right,
-           item.bottom);
-    print_utf8(text);
-    fputs("\n", stdout);
+  DWORD pid = 0;
+  DWORD thread = window && IsWindowVisible(window) ? GetWindowThreadProcessId(window, &pid) : 0;
+  if (!thread) return 1;
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(NULL, path, MAX_PATH);
+  while (length > 0 && path[length - 1] != L'\\') --length;
+  lstrcpyW(path + length, L"menu_reader.dll");
+  wchar_t folder[MAX_PATH], result[MAX_PATH + 40];
+  GetTempPathW(MAX_PATH, folder);
+  wsprintfW(result, L"%szorvik-menu-%lu.txt", folder, pid);
+  DeleteFileW(result);
+
+  /* The DLL and the hook are this function's own; both are released before it returns. */
+  HMODULE dll = LoadLibraryW(path);
+  HOOKPROC hook_proc = dll ? (HOOKPROC)(void *)GetProcAddress(dll, "menu_reader_hook") : NULL;
+  HHOOK hook = hook_proc ? SetWindowsHookExW(WH_CALLWNDPROC, hook_proc, dll, thread) : NULL;
+  if (!hook) {
+    fprintf(stderr, "probe menu: no hook from %ls: %lu\n", path, GetLastError());
+    if (dll) FreeLibrary(dll);
+    return 1;
   }
-  return 0;
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, RegisterWindowMessageW(L"ZorvikReadMenu"), 0, 0, SMTO_ABORTIFHUNG,
+                      10000, &answer);
+  int status = 1;
+  FILE *in = _wfopen(result, L"r");
+  if (in) {
+    char line[1024];
+    while (fgets(line, sizeof line, in)) fputs(line, stdout);
+    fclose(in);
+    DeleteFileW(result);
+    status = 0;
+  } else {
+    fprintf(stderr, "probe menu: menu_reader.dll wrote nothing\n");
+  }
+  UnhookWindowsHookEx(hook);
+  FreeLibrary(dll);
+  return status;
 }
 
 static int tray_forget(const wchar_t *title) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The tray icon and its menu of zorvik.exe under Wine, docked in an XEmbed tray (trayer) at the
-top right of the screen: the tip, left clicks, the pop-up menu's place and rows, its four
-commands, the default browser hand-off, and the icon's return after the tray host restarts."""
+top right of the screen: the tip, left clicks, the pop-up menu's place and rows (identifiers,
+kinds and captions read from the open menu inside the program, as the build's menu table has
+them), its commands chosen by their captions, the default browser hand-off, and the icon's return
+after the tray host restarts."""
 import os
 import tempfile
 import time
@@ -11,8 +13,9 @@ from winetest import check, expect, wait_for
 
 TIP = w.TEXTS["TrayTip"]
 CENTRE = ((1024 - w.WIDTH) // 2, (768 - w.HEIGHT) // 2)  # on the 1024x768 screen used here
-ROWS = ["text", "separator", "text", "text", "text"]
-SITE, SHOW, HIDE, EXIT = 0, 2, 3, 4  # row indexes
+# The captions a person clicks, from the build's texts.
+SITE, SHOW, HIDE, EXIT = (w.TEXTS[name]
+                          for name in ("MenuSite", "MenuShow", "MenuHide", "MenuExit"))
 
 
 def pause_between_clicks():
@@ -67,26 +70,31 @@ def dragged_away(place, dx, dy):
 
 
 def open_menu(program, display, icon):
-    """Right click on the icon; returns the menu's (left, top, right, bottom) and its rows."""
+    """Right click on the icon; returns the menu's (left, top, right, bottom) and its rows as
+    winetest.menu_rows() reads them, once every row is there."""
     display.run("xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "3")
     # Off the icon (no tip over the menu) and off the menu (no highlighted row).
     display.run("xdotool", "mousemove", "600", "700")
 
-    def menu_rect():
+    def read():
         rc, out = program.probe("menu")
-        lines = out.splitlines()
-        if rc != 0 or not lines or not lines[0].startswith("rect "):
-            return None
-        return tuple(int(v) for v in lines[0].split()[1:])
-    rect = wait_for(menu_rect, "the pop-up menu (#32768)")
-    time.sleep(0.3)  # let it finish drawing before the screen is read
-    return rect, w.menu_rows(display, rect)
+        found = w.menu_rows(out) if rc == 0 else None
+        return found if found and found[1] else None
+    return wait_for(read, "the pop-up menu (#32768) and its rows")
 
 
-def choose(program, display, icon, row):
+def check_rows(rows):
+    expected = w.expected_menu_rows()
+    check(w.shown_menu_rows(rows) == expected,
+          "the menu holds the table's rows %s (read %s)" % (expected, w.shown_menu_rows(rows)))
+
+
+def choose(program, display, icon, caption):
+    """Opens the menu and clicks the row that reads `caption`."""
     rect, rows = open_menu(program, display, icon)
-    check([kind for kind, _ in rows] == ROWS, "the menu has five rows: %s" % rows)
-    display.run("xdotool", "mousemove", str((rect[0] + rect[2]) // 2), str(rows[row][1]),
+    check_rows(rows)
+    row = next(row for row in rows if row["caption"] == caption)
+    display.run("xdotool", "mousemove", str((rect[0] + rect[2]) // 2), str(row["y"]),
                 "click", "1")
     wait_for(lambda: program.probe("menu")[0] != 0, "the menu to close", timeout=5)
 
@@ -115,14 +123,13 @@ def tray_in_chinese_locale(case):
             expect(lambda: display.viewable(window) and display.geometry(window)[:2] == CENTRE,
                    "the next left click shows it centred at %s" % (CENTRE,))
 
-            # The menu: top-right corner at the pointer -5,-5, five rows.
+            # The menu: top-right corner at the pointer -5,-5, the table's rows.
             rect, rows = open_menu(program, display, icon)
             display.screenshot(os.path.join(case.artifacts, "tray-menu.png"))
             check((rect[2], rect[1]) == (icon[0] - 5, icon[1] - 5),
                   "the menu's top-right corner %s is at the pointer %s -5,-5"
                   % ((rect[2], rect[1]), icon))
-            check([kind for kind, _ in rows] == ROWS,
-                  "rows: text, separator, text, text, text (%s)" % rows)
+            check_rows(rows)
             display.run("xdotool", "key", "Escape")
             wait_for(lambda: program.probe("menu")[0] != 0, "Esc to close the menu", timeout=5)
             check(display.viewable(window) and program.running(),
@@ -176,9 +183,10 @@ def tray_in_default_locale(case):
             check(read_tip(program, display, icon), "the tip reads %r" % TIP)
             rect, rows = open_menu(program, display, icon)
             display.screenshot(os.path.join(case.artifacts, "tray-menu-default-locale.png"))
-            check([kind for kind, _ in rows] == ROWS, "the menu has five rows: %s" % rows)
+            check_rows(rows)
+            exit_row = next(row for row in rows if row["caption"] == EXIT)
             display.run("xdotool", "mousemove", str((rect[0] + rect[2]) // 2),
-                        str(rows[EXIT][1]), "click", "1")
+                        str(exit_row["y"]), "click", "1")
             check(program.exit_code() == 0, "退出 ends the program with exit code 0")
         finally:
             program.stop()

@@ -19,6 +19,21 @@ import tempfile
 
 WINE64 = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
+# Wine's diagnostics on demand, for a rerun that must show why Wine failed:
+# ZORVIK_WINE_DEBUG=CHANNELS (a WINEDEBUG value, e.g. "err+all" or "+seh,+menu") runs Wine with
+# WINEDEBUG=CHANNELS and keeps its standard error (the program's, the probes' and the prefix's
+# set-up's) on the test's own standard error, which ctest --output-on-failure shows. Unset, Wine
+# runs with WINEDEBUG=-all and its standard error is dropped. A case that reads a trace of its own
+# (stderr= and WINEDEBUG in extra_env) keeps its own.
+WINE_DEBUG = os.environ.get("ZORVIK_WINE_DEBUG", "")
+
+
+def wine_stderr():
+    """Where Wine's standard error goes: the test's own when ZORVIK_WINE_DEBUG asks, else
+    nowhere."""
+    return None if WINE_DEBUG else subprocess.DEVNULL
+
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 EMULATION_SETUP = os.path.join(HERE, "..", "..", "scripts", "setup-i386-emulation.sh")
 # What CTest takes as "skipped" (SKIP_RETURN_CODE in CMakeLists.txt).
@@ -27,6 +42,7 @@ SKIP_CODE = 77
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import checks  # noqa: E402
 from build_values import HEIGHT, TEXTS, TITLE, WIDTH  # noqa: E402,F401  (re-exported to the tests)
+from build_values import MENU_ROWS  # noqa: E402
 from checks import Failure, check  # noqa: E402,F401  (re-exported to the tests)
 from desktop import Display  # noqa: E402,F401  (re-exported to the tests)
 
@@ -98,7 +114,7 @@ class WineEnv:
 
     def base_env(self, display=None, chinese=True):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "WINE"))}
-        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", LOCPATH=self.locales,
+        env.update(WINEPREFIX=self.prefix, WINEDEBUG=WINE_DEBUG or "-all", LOCPATH=self.locales,
                    **self.arch.env)
         if self.arch.dll_overrides:
             env["WINEDLLOVERRIDES"] = merge_dll_overrides(self.arch.dll_overrides)
@@ -136,7 +152,7 @@ class WineEnv:
             env["WINELOADER"] = WINE64
             boot_env = dict(env, WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
             subprocess.run([WINE64, "wineboot", "-i"], env=boot_env, check=True, timeout=180,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=wine_stderr())
             # Without a window manager Wine must place the X windows itself ("unmanaged"): then
             # the X window is exactly the Windows window, frame included.
             self.reg_add(env, r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
@@ -164,7 +180,7 @@ class WineEnv:
 
 class Program:
     """zorvik.exe under Wine on a display. `exit_code()` waits for its end. Wine's standard error
-    goes to `stderr` (a file) when given, to nowhere otherwise."""
+    goes to `stderr` (a file) when given, else as wine_stderr() says."""
 
     def __init__(self, wine_env, display, exe, cwd=None, chinese=True, extra_env=None,
                  stderr=None):
@@ -179,7 +195,7 @@ class Program:
         self.exe = exe
         self.process = subprocess.Popen([wine_env.loader, exe], env=env,
                                         cwd=cwd or os.path.dirname(exe), stdout=subprocess.DEVNULL,
-                                        stderr=stderr or subprocess.DEVNULL,
+                                        stderr=stderr or wine_stderr(),
                                         start_new_session=True)
 
     def exit_code(self, timeout=15):
@@ -194,7 +210,7 @@ class Program:
     def probe(self, *args):
         """Runs the Windows test helper (probe.c) beside the program; returns (rc, stdout)."""
         done = subprocess.run([self.wine_env.loader, PROBE, *args], env=self.env,
-                              capture_output=True, timeout=30)
+                              stdout=subprocess.PIPE, stderr=wine_stderr(), timeout=30)
         return done.returncode, done.stdout.decode("utf-8", "replace")
 
     def main_window(self, display, timeout=20):
@@ -328,31 +344,31 @@ class TrayHost:
         return x + width // 2, y + height // 2
 
 
-def menu_rows(display, rect):
-    """Reads the rows of an open pop-up menu from the screen: 'text' for a band of rows with
-    glyphs, 'separator' for a thin line. rect is (left, top, right, bottom) in screen pixels.
-    Returns [(kind, centre y on screen)] from top to bottom."""
-    left, top, right, bottom = rect
-    width, height = right - left, bottom - top
-    pgm = subprocess.run(
-        ["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
-         "-colorspace", "Gray", "-depth", "8", "pgm:-"],
-        env=dict(os.environ, DISPLAY=display.name), capture_output=True, check=True,
-        timeout=30).stdout
-    # Binary PGM: "P5\n<w> <h>\n255\n" then one byte per pixel.
-    header = pgm.split(b"\n", 3)
-    pixels = header[3]
-    inset = 4  # inside the menu's frame
-    rows = [pixels[y * width + inset:(y + 1) * width - inset] for y in range(height)]
-    inner = rows[inset:height - inset]
-    values = sorted(b for row in inner for b in row)
-    background = values[len(values) // 2]
-    bands = []
-    for y in range(inset, height - inset):
-        inked = any(abs(b - background) > 48 for b in rows[y])
-        if inked and bands and bands[-1][1] == y - 1:
-            bands[-1][1] = y
-        elif inked:
-            bands.append([y, y])
-    return [("separator" if last - first < 3 else "text", top + (first + last) // 2)
-            for first, last in bands]
+def menu_rows(probe_output):
+    """The open pop-up menu as `probe menu` read it inside the program: its (left, top, right,
+    bottom) and its rows top to bottom, dicts of id, kind ("command" or "separator"), caption and
+    y (the row's middle on screen). None when no menu was read."""
+    lines = probe_output.splitlines()
+    if not lines or not lines[0].startswith("rect "):
+        return None
+    rect = tuple(int(v) for v in lines[0].split()[1:])
+    rows = []
+    for line in lines[1:]:
+        fields = line.split(" ", 8)
+        if fields[0] != "row" or fields[3] not in ("string", "separator"):
+            continue
+        top, bottom = int(fields[5]), int(fields[7])
+        rows.append({"id": int(fields[2]),
+                     "kind": "separator" if fields[3] == "separator" else "command",
+                     "caption": fields[8] if len(fields) > 8 else "", "y": (top + bottom) // 2})
+    return rect, rows
+
+
+def expected_menu_rows():
+    """The rows the build's menu table says the menu holds, in the form menu_rows() reads."""
+    return [(row["id"], row["kind"], "" if row["kind"] == "separator" else row["caption"])
+            for row in MENU_ROWS]
+
+
+def shown_menu_rows(rows):
+    return [(row["id"], row["kind"], row["caption"]) for row in rows]
