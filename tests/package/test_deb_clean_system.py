@@ -208,7 +208,11 @@ def main(args):
         depends = {d.split()[0] for d in sh(["dpkg-deb", "-f", deb, "Depends"]).strip()
                    .split(", ") if d}
         check("zorvik" in after, "apt-get install ./" + os.path.basename(deb) + " installed it")
-        check(depends <= after, "with its dependencies: " + ", ".join(sorted(depends)))
+        # Debian 13 renamed some libraries (libglib2.0-0t64 ...), which provide the old names.
+        provided = set(re.findall(r"[^\s,|()]+(?=\s*(?:\([^)]*\))?\s*(?:,|$))", sh(
+            ["chroot", root, "dpkg-query", "-W", "-f=${Provides}\n"]), re.M))
+        check(depends <= after | provided, "with its dependencies (installed or provided): "
+              + ", ".join(sorted(depends)))
         print(f"apt added {len(after - before)} packages from Debian", flush=True)
         check(sh(["chroot", root, "sh", "-c", "command -v zorvik"]).strip() == "/usr/bin/zorvik",
               "zorvik is on that system's PATH")
