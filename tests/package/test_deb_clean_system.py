@@ -194,8 +194,9 @@ def main(args):
         # apt's downloads kept for the next run.
         subprocess.run(["mount", "--bind", apt_cache, root + "/var/cache/apt/archives"],
                        check=True)
-        # apt downloads as its own user there, into partial/, which must be that user's.
-        sh(["chroot", root, "chown", "_apt:root", "/var/cache/apt/archives/partial"])
+        # apt downloads as its own user there, into partial/, which must be that user's with
+        # what an interrupted run left in it.
+        sh(["chroot", root, "chown", "-R", "_apt:root", "/var/cache/apt/archives/partial"])
         before = set(sh(["chroot", root, "dpkg-query", "-W", "-f=${Package}\n"]).split())
         check("libwebkit2gtk-4.1-0" not in before and "zorvik" not in before
               and "apparmor" not in before,
