@@ -173,6 +173,9 @@ def main(args):
     os.makedirs(debootstrap_cache, exist_ok=True)
     os.makedirs(os.path.join(apt_cache, "partial"), exist_ok=True)
     root = tempfile.mkdtemp(prefix=f"zorvik-clean-{suite}-", dir="/var/tmp")
+    # The new system's / open to all its users, as a real one is: mkdtemp makes it 0700, which
+    # keeps apt's own user (_apt) from every path there.
+    os.chmod(root, 0o755)
     try:
         sh(["debootstrap", "--variant=minbase", f"--cache-dir={os.path.abspath(debootstrap_cache)}",
             suite, root, archive])
