@@ -43,6 +43,16 @@ SUITES = {"bookworm": ("Debian 12", False), "trixie": ("Debian 13", True)}
 PROFILE = "/etc/apparmor.d/zorvik"
 SHIPPED_PROFILE = "/usr/share/zorvik/apparmor/zorvik"
 ABI_4 = "/etc/apparmor.d/abi/4.0"
+# What apparmor_parser says of a kernel without AppArmor (this machine's) on every run, whatever
+# it reads: not about a profile, so left out of "nothing said".
+NO_APPARMOR_KERNEL = ("Cache read/write disabled: interface file missing. "
+                      "(Kernel needs AppArmor 2.4 compatibility patch.)")
+
+
+def parser_said(out, err):
+    """What apparmor_parser said, less the line about this kernel."""
+    return [line for line in (out + err).splitlines()
+            if line.strip() and line.strip() != NO_APPARMOR_KERNEL]
 PAGE_COLOUR = (40, 200, 120)
 PAGE = ("<!DOCTYPE html><html><body style='margin:0;background:rgb(40,200,120);color:#000;"
         "font:20px sans-serif'><p>page served to zorvik on a clean Debian</p></body></html>")
@@ -84,17 +94,17 @@ def profile_state(root, abi_4):
     with open(root + PROFILE) as placed, open(root + SHIPPED_PROFILE) as shipped:
         check(placed.read() == shipped.read(), f"it is {SHIPPED_PROFILE} as shipped")
     check(oct(os.stat(root + PROFILE).st_mode & 0o777) == "0o644", "mode 644")
-    out, err = sh(["chroot", root, "apparmor_parser", "-QTK", PROFILE], with_stderr=True)
-    check(not (out + err).strip(), "apparmor_parser -QTK reads it: no error, no warning (%s)"
-          % ((out + err).strip() or "nothing said"))
+    said = parser_said(*sh(["chroot", root, "apparmor_parser", "-QTK", PROFILE],
+                           with_stderr=True))
+    check(not said, "apparmor_parser -QTK reads it: no error, no warning (%s)"
+          % ("; ".join(said) or "nothing said"))
 
 
 def boot_profiles_parse(root):
     """Every profile AppArmor would load at boot (the folder /etc/apparmor.d, as its service
     hands it to apparmor_parser) parses with that system's parser, without a kernel."""
-    out, err = sh(["chroot", root, "apparmor_parser", "-QTK", "/etc/apparmor.d"],
-                  with_stderr=True, ok_codes=(0, 1))
-    said = [line for line in (out + err).splitlines() if line.strip()]
+    said = parser_said(*sh(["chroot", root, "apparmor_parser", "-QTK", "/etc/apparmor.d"],
+                           with_stderr=True))
     check(not said, "apparmor_parser -QTK /etc/apparmor.d, what AppArmor loads at boot: "
           "every profile read, nothing said (%s)" % ("; ".join(said[:5]) or "nothing"))
 
