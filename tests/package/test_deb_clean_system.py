@@ -48,15 +48,16 @@ ABI_4 = "/etc/apparmor.d/abi/4.0"
 NO_APPARMOR_KERNEL = ("Cache read/write disabled: interface file missing. "
                       "(Kernel needs AppArmor 2.4 compatibility patch.)")
 
+PAGE_COLOUR = (40, 200, 120)
+PAGE = ("<!DOCTYPE html><html><body style='margin:0;background:rgb(40,200,120);color:#000;"
+        "font:20px sans-serif'><p>page served to zorvik on a clean Debian</p></body></html>")
+MOUNTS = ["proc", "sys", "dev", "dev/pts", "dev/shm", "tmp/.X11-unix"]
+
 
 def parser_said(out, err):
     """What apparmor_parser said, less the line about this kernel."""
     return [line for line in (out + err).splitlines()
             if line.strip() and line.strip() != NO_APPARMOR_KERNEL]
-PAGE_COLOUR = (40, 200, 120)
-PAGE = ("<!DOCTYPE html><html><body style='margin:0;background:rgb(40,200,120);color:#000;"
-        "font:20px sans-serif'><p>page served to zorvik on a clean Debian</p></body></html>")
-MOUNTS = ["proc", "sys", "dev", "dev/pts", "dev/shm", "tmp/.X11-unix"]
 
 
 def sh(argv, timeout=900, ok_codes=(0,), with_stderr=False):
