@@ -2,7 +2,8 @@
 #
 # Installed: bin/zorvik, the desktop entry, the icon in the hicolor theme (16, 32, 48, 64 and
 # scalable) and the AppStream description. The Debian package adds, in its own install component,
-# the files every Debian package carries (copyright, changelog, manual page).
+# the files every Debian package carries (copyright, changelog, manual page), and the AppArmor
+# profile of the web page's sandbox with the maintainer scripts that put it in place.
 
 set(ZORVIK_PACKAGE_MAINTAINER "Zorvik developers <zorvik@tamblo.com>"
     CACHE STRING "Maintainer field of the Debian package (name <address>)")
@@ -31,6 +32,10 @@ endforeach()
 install(FILES ${linux_resources}/copyright ${linux_generated}/changelog.gz
         DESTINATION share/doc/zorvik COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${linux_generated}/zorvik.1.gz DESTINATION share/man/man1
+        COMPONENT debian EXCLUDE_FROM_ALL)
+# The profile is written in AppArmor 4's language, which an older AppArmor refuses: it is kept
+# here, and the postinst copies it to /etc/apparmor.d only where the 4.0 ABI is present.
+install(FILES ${linux_resources}/apparmor/zorvik DESTINATION share/zorvik/apparmor
         COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
@@ -67,5 +72,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # then two smaller ones. Recommends, not Depends, so a user may decline (--no-install-recommends).
 set(ZORVIK_DEB_FONT_RECOMMENDS fonts-noto-cjk fonts-wqy-microhei fonts-wqy-zenhei)
 string(REPLACE ";" " | " CPACK_DEBIAN_PACKAGE_RECOMMENDS "${ZORVIK_DEB_FONT_RECOMMENDS}")
+# The AppArmor profile's placement, loading and removal (resources/linux/debian).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${linux_resources}/debian/postinst
+    ${linux_resources}/debian/postrm ${linux_resources}/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

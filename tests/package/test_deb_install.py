@@ -7,7 +7,9 @@
     icon theme, as a desktop asks them);
   - `zorvik` started from PATH under Xvfb shows its window titled as the build says
     ("Zorvik " + the home site; screenshot in the artifacts folder) and ends on Esc with 0;
-  - `apt-get remove` leaves no file or folder of the package behind; then it is purged.
+  - `apt-get remove` leaves no file or folder of the package behind and no configuration file
+    (the AppArmor profile of the web sandbox, written only where AppArmor has the 4.0 ABI, is
+    kept until the purge); then it is purged, and no profile is left.
 The machine is left as it was: the package, and any package its install added, are purged at the
 end, also when a check fails. A zorvik package left by an interrupted run is purged first.
 Usage: test_deb_install.py DEB ARTIFACTS_DIR (expected values: tests/tools/build_values.py)"""
@@ -21,6 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness import (HEIGHT, TITLE, WIDTH, Failure, Session, Window, check, expect,  # noqa: E402
                      run_test)
 
+PROFILE = "/etc/apparmor.d/zorvik"
 APT = ["apt-get", "-o", "DPkg::Lock::Timeout=600", "-y", "-q"]
 ICON_PROBE = r"""
 import sys, gi
@@ -177,10 +180,19 @@ def main(args):
         check(status() in ("", "un", "pn", "rc"), f"apt-get remove removed it ({status()})")
         left = [p for p in files + folders if os.path.lexists(p)]
         check(not left, "nothing of it is left (left: %s)" % (", ".join(left) or "none"))
-        check(status() != "rc", "no configuration files kept (state %r)" % status())
+        # dpkg keeps a removed package that has a postrm ("rc") until it is purged, so that the
+        # purge can delete the AppArmor profile; it keeps no configuration file of its own.
+        conffiles = sh(["dpkg-query", "-W", "-f=${Conffiles}", "zorvik"], ok_codes=(0, 1))
+        check(not conffiles.strip(), "no configuration files kept by dpkg (%s)"
+              % (conffiles.strip() or "none"))
+        abi_4 = os.path.exists("/etc/apparmor.d/abi/4.0")
+        check(os.path.exists(PROFILE) == abi_4, "the AppArmor profile %s: %s" % (
+            PROFILE, "kept until the purge (4.0 ABI here)" if abi_4
+            else "never written (no AppArmor 4.0 ABI here)"))
     finally:
         purge({p for p in added if p != "zorvik"} | ({"zorvik"} if status() else set()))
     check(status() in ("", "un", "pn"), "after the test zorvik is purged from dpkg's database")
+    check(not os.path.lexists(PROFILE), f"and {PROFILE} is not there")
 
 
 if __name__ == "__main__":

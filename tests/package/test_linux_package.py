@@ -4,8 +4,12 @@
     (16, 32, 48, 64, scalable) and the AppStream description in place, nothing else;
   - desktop-file-validate accepts the entry and appstreamcli (offline) the description; the
     entry's Name, GenericName and Comment are English, each with a Chinese [zh_CN] translation;
-  - the package holds that install plus copyright, changelog and manual page, and its binary is
-    stripped;
+  - the package holds that install plus copyright, changelog and manual page, and the AppArmor
+    profile of the web page's sandbox, and its binary is stripped;
+  - that profile is in AppArmor 4's language for /usr/bin/zorvik, unconfined, and grants nothing
+    but `userns` (plus the administrator's local/zorvik); the postinst and postrm that place,
+    load, unload and delete it are executable POSIX shell that shellcheck finds nothing in, and
+    the trigger that runs the postinst when AppArmor's ABI folder changes is declared;
   - its Depends names the package of every library the binary links (dpkg-shlibdeps' work) and
     the packages of the programs the build declares it runs (WebKit's sandbox: bubblewrap,
     xdg-dbus-proxy), each of which ships a program; every dependency is one of those;
@@ -32,7 +36,13 @@ INSTALLED = ["bin/zorvik", "share/applications/zorvik.desktop",
              "share/icons/hicolor/scalable/apps/zorvik.svg",
              f"share/metainfo/{APPSTREAM_ID}.metainfo.xml"]
 DEBIAN_ONLY = ["share/doc/zorvik/copyright", "share/doc/zorvik/changelog.gz",
-               "share/man/man1/zorvik.1.gz"]
+               "share/man/man1/zorvik.1.gz", "share/zorvik/apparmor/zorvik"]
+# What the profile holds once comments and blank lines are left out: the ABI, the attachment to
+# the installed program, and inside it only the user namespace permission and the local include.
+PROFILE_RULES = ["abi <abi/4.0>,", "include <tunables/global>",
+                 "profile zorvik /usr/bin/zorvik flags=(unconfined) {", "userns,",
+                 "include if exists <local/zorvik>", "}"]
+TRIGGERS = ["interest-noawait /etc/apparmor.d/abi"]
 
 
 def run(*argv, ok_codes=(0,), stdout_only=False):
@@ -88,6 +98,24 @@ def check_install(build, home_site, version):
               f"the description carries version {version} and the site {home_site}")
 
 
+def check_apparmor(tree, control):
+    with open(os.path.join(tree, "usr/share/zorvik/apparmor/zorvik")) as f:
+        rules = [line.strip() for line in f if line.strip() and not line.strip().startswith("#")]
+    check(rules == PROFILE_RULES, "the AppArmor profile is exactly: " + " ".join(PROFILE_RULES)
+          + (" (found: %s)" % " ".join(rules) if rules != PROFILE_RULES else ""))
+    for script in ("postinst", "postrm"):
+        path = os.path.join(control, script)
+        check(os.path.isfile(path) and os.stat(path).st_mode & 0o777 == 0o755,
+              f"{script} is in the control archive, mode 755")
+        with open(path) as f:
+            check(f.readline().strip() == "#!/bin/sh", f"{script} is a /bin/sh script")
+        run("shellcheck", "--shell=sh", path)
+        print(f"ok: shellcheck finds nothing in {script}")
+    with open(os.path.join(control, "triggers")) as f:
+        triggers = [line.strip() for line in f if line.strip()]
+    check(triggers == TRIGGERS, "triggers: " + "; ".join(triggers))
+
+
 def check_package(deb, version, home_site, program_packages, font_packages):
     name = os.path.basename(deb)
     check(name == f"zorvik_{version}_amd64.deb", f"package file named {name}")
@@ -115,7 +143,11 @@ def check_package(deb, version, home_site, program_packages, font_packages):
         run("dpkg-deb", "-x", deb, tree)
         usr = os.path.join(tree, "usr")
         check(files_under(usr) == sorted(INSTALLED + DEBIAN_ONLY),
-              "the package holds the install plus copyright, changelog and manual page")
+              "the package holds the install plus copyright, changelog, manual page and the "
+              "AppArmor profile")
+        control = os.path.join(tree, "DEBIAN")
+        run("dpkg-deb", "-e", deb, control)
+        check_apparmor(tree, control)
         binary = os.path.join(usr, "bin/zorvik")
         sections = run("objdump", "-h", binary)
         check(".debug_info" not in sections and ".symtab" not in run("readelf", "-S", binary),
