@@ -4,12 +4,14 @@ the sources the build compiles: every text of src/services/texts.def (as UTF-8, 
 home site in place of ZORVIK_HOME_SITE) and the main window's stored settings from
 src/ui/main_window.def (a data file of ZMAIN_WINDOW(field, value, effect) lines, read as data), and
 the Internet feature controls the Windows build turns on, from
-src/platform/win32/feature_controls.def (ZFEATURE_CONTROL(name, value, reason) lines).
+src/platform/win32/feature_controls.def (ZFEATURE_CONTROL(name, value, reason) lines), and the
+main window's class name from src/ui/main_window.h beside main_window.def.
 The tests import the result (program_values.py in the build tree), so no expected value is typed
 a second time.
 
 Usage: gen_program_values.py TEXTS_DEF MAIN_WINDOW_DEF FEATURE_CONTROLS_DEF HOME_SITE OUTPUT"""
 import ast
+import os
 import re
 import sys
 
@@ -79,6 +81,17 @@ def feature_controls(path):
     return controls
 
 
+def window_class(main_window_def):
+    """The class name of the main window, MainWindowClassName of main_window.h beside
+    main_window.def: what the installer finds running copies by."""
+    path = os.path.join(os.path.dirname(main_window_def), "main_window.h")
+    with open(path, encoding="utf-8") as f:
+        match = re.search(r'MainWindowClassName = "(\w+)";', f.read())
+    if not match:
+        sys.exit("%s: no MainWindowClassName" % path)
+    return match.group(1)
+
+
 def main():
     texts_def, main_window_def, feature_controls_def, home_site, output = sys.argv[1:]
     values = texts(texts_def, home_site)
@@ -96,6 +109,7 @@ def main():
         f.write("}\n")
         f.write("WINDOW_SIZE = (%d, %d)\n" % (window["width"], window["height"]))
         f.write("FEATURE_CONTROLS = %r\n" % (features,))
+        f.write("WINDOW_CLASS = %r\n" % window_class(main_window_def))
 
 
 if __name__ == "__main__":
