@@ -84,8 +84,7 @@ static int processes(void) {
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32FirstW(snapshot, &entry); more;
        more = Process32NextW(snapshot, &entry)) {
-    printf("%lu %lu", (unsigned long)entry.th32ProcessID,
-           (unsigned long)entry.th32ParentProcessID);
+    printf("%lu %lu", (unsigned long)entry.th32ProcessID, (unsigned long)entry.th32ParentProcessID);
     print_token(entry.th32ProcessID);
     print_utf8(entry.szExeFile);
     fputs("\n", stdout);
@@ -134,6 +133,7 @@ int wmain(int argc, wchar_t **argv) {
   if (argc == 2 && wcscmp(argv[1], L"processes") == 0) return processes();
   if (argc == 3 && wcscmp(argv[1], L"dialog") == 0) return dialog(argv[2]);
   if (argc == 3 && wcscmp(argv[1], L"run") == 0) return run(argv[2]);
-  fputs("usage: installer_probe standin CLASS PATH | processes | run COMMAND-LINE | dialog TITLE\n", stderr);
+  fputs("usage: installer_probe standin CLASS PATH | processes | run COMMAND-LINE | dialog TITLE\n",
+        stderr);
   return 2;
 }
