@@ -13,9 +13,10 @@
  *   installer_probe run COMMAND-LINE
  *       Runs the command line as it is given (Wine's loader would quote an argument with
  *       spaces, which NSIS's "_?=FOLDER" must not be) and ends with its exit code.
- *   installer_probe dialog TITLE
- *       The texts of the controls of every top-level dialog titled TITLE (the setup's window and
- *       its message boxes), one per line.
+ *   installer_probe windows EXE-SUFFIX
+ *       For every visible top-level window of the processes whose executable's name ends with
+ *       EXE-SUFFIX (the setup's window and its message boxes): "title: TITLE", then the texts of
+ *       its controls, one per line.
  */
 #include <windows.h>
 /* After windows.h, which they build on. */
@@ -103,15 +104,53 @@ static BOOL CALLBACK print_child(HWND child, LPARAM unused) {
   return TRUE;
 }
 
-static int dialog(const wchar_t *title) {
-  /* The setup's own window and its message boxes are all dialogs with the same title. */
-  int found = 0;
-  for (HWND box = FindWindowExW(NULL, NULL, L"#32770", title); box;
-       box = FindWindowExW(NULL, box, L"#32770", title)) {
-    EnumChildWindows(box, print_child, 0);
-    found = 1;
+/* The ids of the processes whose executable's name ends with `suffix`. */
+static int process_ids(const wchar_t *suffix, DWORD *ids, int most) {
+  int count = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32W entry;
+  ZeroMemory(&entry, sizeof entry);
+  entry.dwSize = sizeof entry;
+  size_t length = wcslen(suffix);
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && count < most;
+       more = Process32NextW(snapshot, &entry)) {
+    size_t name_length = wcslen(entry.szExeFile);
+    if (name_length >= length && _wcsicmp(entry.szExeFile + name_length - length, suffix) == 0)
+      ids[count++] = entry.th32ProcessID;
   }
-  return found ? 0 : 1;
+  CloseHandle(snapshot);
+  return count;
+}
+
+struct Owners {
+  DWORD ids[16];
+  int count;
+  int found;
+};
+
+static BOOL CALLBACK print_window(HWND window, LPARAM data) {
+  struct Owners *owners = (struct Owners *)data;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  for (int i = 0; i < owners->count; ++i) {
+    if (owners->ids[i] != pid || !IsWindowVisible(window)) continue;
+    wchar_t title[512];
+    GetWindowTextW(window, title, 512);
+    fputs("title: ", stdout);
+    print_utf8(title);
+    fputs("\n", stdout);
+    EnumChildWindows(window, print_child, 0);
+    owners->found = 1;
+  }
+  return TRUE;
+}
+
+static int windows_of(const wchar_t *suffix) {
+  struct Owners owners = {{0}, 0, 0};
+  owners.count = process_ids(suffix, owners.ids, 16);
+  EnumWindows(print_window, (LPARAM)&owners);
+  return owners.found ? 0 : 1;
 }
 
 static int run(wchar_t *command_line) {
@@ -131,9 +170,11 @@ static int run(wchar_t *command_line) {
 int wmain(int argc, wchar_t **argv) {
   if (argc == 4 && wcscmp(argv[1], L"standin") == 0) return standin(argv[2], argv[3]);
   if (argc == 2 && wcscmp(argv[1], L"processes") == 0) return processes();
-  if (argc == 3 && wcscmp(argv[1], L"dialog") == 0) return dialog(argv[2]);
+  if (argc == 3 && wcscmp(argv[1], L"windows") == 0) return windows_of(argv[2]);
   if (argc == 3 && wcscmp(argv[1], L"run") == 0) return run(argv[2]);
-  fputs("usage: installer_probe standin CLASS PATH | processes | run COMMAND-LINE | dialog TITLE\n",
-        stderr);
+  fputs(
+      "usage: installer_probe standin CLASS PATH | processes | run COMMAND-LINE | windows "
+      "EXE-SUFFIX\n",
+      stderr);
   return 2;
 }

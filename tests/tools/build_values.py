@@ -2,8 +2,9 @@
 of src/services/texts.def with the configured home site, the main window's size and the Internet
 feature controls the Windows build turns on (as (name, value) pairs), written by
 tests/tools/gen_program_values.py into the build tree; also the main window's class name. CTest
-names the file in ZORVIK_PROGRAM_VALUES; run by hand, a script finds the linux preset's copy. No test types one of
-these values again, so a build for another site (-DZORVIK_HOME_SITE=...) expects that site."""
+names the file in ZORVIK_PROGRAM_VALUES; run by hand, a script finds the linux preset's copy. No
+test types one of these values again, so a build for another site (-DZORVIK_HOME_SITE=...)
+expects that site."""
 import importlib.util
 import os
 import sys
