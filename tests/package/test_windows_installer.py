@@ -541,9 +541,12 @@ def interactive_upgrade(prefix, display, installer, artifacts, answer):
     try:
         box = setup.to_running_question(texts, artifacts, f"setup-running-copy-{answer}.png")
         seen = processes(prefix)
-        setup_tokens = {(kind, elevated) for _, kind, elevated, exe in seen.values()
-                        if exe.lower().endswith("setup.exe")}
-        print("the setup's token (elevation type, elevated):", setup_tokens, flush=True)
+        setup_pids = {pid for pid, info in seen.items() if info[3].lower().endswith("setup.exe")}
+        setup_tokens = {(seen[pid][1], seen[pid][2]) for pid in setup_pids}
+        shell_tokens = {(kind, elevated) for _, kind, elevated, exe in seen.values()
+                        if exe.lower() == "explorer.exe"}
+        print("tokens (elevation type, elevated): the setup's", setup_tokens, "the shell's",
+              shell_tokens, flush=True)
         if answer == "cancel":
             setup.key(box, "Escape")
             rc = setup.exit_code()
@@ -572,17 +575,19 @@ def interactive_upgrade(prefix, display, installer, artifacts, answer):
                    if info[3].lower() == "zorvik.exe"]
         check(len(started) == 1, f"one copy of the program runs ({started})")
         pid, (parent, kind, elevated, _) = started[0]
+        # explorer.exe hands the file to the shell and may have ended by now.
         parent_exe = seen.get(parent, (0, "", "", "(ended)"))[3]
-        check(parent_exe.lower() == "explorer.exe",
-              f"it was started by the shell, explorer.exe, not by the setup (parent {parent}: "
-              f"{parent_exe})")
+        check(parent not in setup_pids and parent_exe.lower() in ("explorer.exe", "(ended)"),
+              f"it was not started by the setup ({sorted(setup_pids)}) but through the shell "
+              f"(parent {parent}: {parent_exe})")
         print(f"the program's token: elevation type {kind}, elevated {elevated}", flush=True)
-        if ("2", "1") in setup_tokens:
+        if ("2", "1") in setup_tokens and ("2", "1") not in shell_tokens:
             check((kind, elevated) != ("2", "1"),
                   "the setup ran elevated, the program it started does not")
         else:
-            print("Wine gave the setup no elevated token: elevation cannot be compared here; "
-                  "the start through the shell is what is checked", flush=True)
+            print("Wine gives the shell the same token as the setup (every process here is "
+                  "elevated): elevation cannot be told apart, so the start through the shell is "
+                  "what is checked", flush=True)
         for window in display.search(name=winetest.TITLE):
             display.run("xdotool", "key", "--window", str(window), "Escape", check=False)
         expect(lambda: not display.search(name=winetest.TITLE), "Esc ends it", timeout=60)
