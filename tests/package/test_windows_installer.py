@@ -234,6 +234,8 @@ def install_and_remove(prefix, display, installer, case, version, artifacts):
     print(f"--- {case}: {folder_win}", flush=True)
     check(not os.path.exists(os.path.join(root, folder)),
           "the prefix holds no earlier installation")
+    # Windows has the Startup folder from the start; a fresh Wine prefix makes it on first use.
+    os.makedirs(os.path.dirname(os.path.join(root, STARTUP)), exist_ok=True)
     before = snapshot(root)
     rc = prefix.run(installer, "/S", *([f"/D={chosen}"] if chosen else []))
     check(rc == 0, f"setup.exe /S ended with 0 (got {rc})")
