@@ -60,7 +60,8 @@ INSTALLED_WIN = "C:\\Program Files (x86)\\Zorvik"
 # Appended to the installed program before an upgrade: the new file must not carry it.
 MARKER = b"zorvik installer test: the old program file"
 PROGRAMS = "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-STARTUP = PROGRAMS + "/Startup/Zorvik.lnk"
+# Spelled as Wine's prefix spells the folder (the prefix lives on a case-sensitive file system).
+STARTUP = PROGRAMS + "/StartUp/Zorvik.lnk"
 SHORTCUT = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Zorvik.lnk"
 # The 32-bit installer writes to the 32-bit registry view (Wow6432Node on 64-bit Windows).
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -197,7 +198,7 @@ def check_installed(prefix, wine_env, folder_win, folder, version):
           "only the uninstall key names the program (%s)" % "; ".join(sorted(keys)))
     shortcuts = [n for n in os.listdir(os.path.join(root, PROGRAMS)) if n.endswith(".lnk")]
     check(shortcuts == ["Zorvik.lnk"], f"one Start-menu shortcut ({shortcuts})")
-    check(not os.path.exists(os.path.join(root, PROGRAMS, "Startup", "Zorvik.lnk")),
+    check(not os.path.exists(os.path.join(root, STARTUP)),
           "no Startup shortcut: starting with Windows is off by default")
     with open(os.path.join(root, PROGRAMS, "Zorvik.lnk"), "rb") as f:
         link = f.read()
@@ -234,8 +235,6 @@ def install_and_remove(prefix, display, installer, case, version, artifacts):
     print(f"--- {case}: {folder_win}", flush=True)
     check(not os.path.exists(os.path.join(root, folder)),
           "the prefix holds no earlier installation")
-    # Windows has the Startup folder from the start; a fresh Wine prefix makes it on first use.
-    os.makedirs(os.path.dirname(os.path.join(root, STARTUP)), exist_ok=True)
     before = snapshot(root)
     rc = prefix.run(installer, "/S", *([f"/D={chosen}"] if chosen else []))
     check(rc == 0, f"setup.exe /S ended with 0 (got {rc})")
