@@ -52,8 +52,12 @@ rm -f "$zip"
 # -X: no extra file attributes; one folder inside, so unpacking makes no mess.
 (cd "$win32_build/portable" && zip -q -X -9 -r "$zip" "zorvik-$version-win32")
 
+# The installer finds running copies by the class of the program's main window, named once in the
+# program's source.
+window_class=$(sed -n 's/.*MainWindowClassName = "\([A-Za-z0-9_]*\)";.*/\1/p' src/ui/main_window.h)
+[ -n "$window_class" ] || { echo "no MainWindowClassName in src/ui/main_window.h" >&2; exit 1; }
 makensis -INPUTCHARSET UTF8 -V2 -DVERSION="$version" -DEXE="$win32_build/zorvik.exe" \
-  -DHOME_SITE="$home_site" -DOUTFILE="$out/zorvik-$version-win32-setup.exe" \
+  -DHOME_SITE="$home_site" -DWINDOW_CLASS="$window_class" -DOUTFILE="$out/zorvik-$version-win32-setup.exe" \
   resources/windows/zorvik.nsi
 
 echo "Artifacts in $out:"

@@ -1,10 +1,11 @@
 """The program's own values that the integration tests expect, as the build made them: the texts
 of src/services/texts.def with the configured home site, the main window's size and the Internet
-feature controls the Windows build turns on (as (name, value) pairs), and the tray menu's rows
-(MENU_ROWS: entry, kind "command" or "separator", caption, command id, top to bottom), written by
-tests/tools/gen_program_values.py into the build tree. CTest names the file in
-ZORVIK_PROGRAM_VALUES; run by hand, a script finds the linux preset's copy. No test types one of
-these values again, so a build for another site (-DZORVIK_HOME_SITE=...) expects that site."""
+feature controls the Windows build turns on (as (name, value) pairs), the tray menu's rows
+(MENU_ROWS: entry, kind "command" or "separator", caption, command id, top to bottom) and the main
+window's class name (WINDOW_CLASS), written by tests/tools/gen_program_values.py into the build
+tree. CTest names the file in ZORVIK_PROGRAM_VALUES; run by hand, a script finds the linux preset's
+copy. No test types one of these values again, so a build for another site
+(-DZORVIK_HOME_SITE=...) expects that site."""
 import importlib.util
 import os
 import sys
@@ -33,6 +34,7 @@ USER_AGENT = TEXTS["MobileUserAgent"]
 WIDTH, HEIGHT = _PROGRAM.WINDOW_SIZE
 FEATURE_CONTROLS = _PROGRAM.FEATURE_CONTROLS
 MENU_ROWS = _PROGRAM.MENU_ROWS
+WINDOW_CLASS = _PROGRAM.WINDOW_CLASS
 
 
 def menu_row(entry):

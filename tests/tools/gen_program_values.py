@@ -6,13 +6,15 @@ src/ui/main_window.def (a data file of ZMAIN_WINDOW(field, value, effect) lines,
 the Internet feature controls the Windows build turns on, from
 src/platform/win32/feature_controls.def (ZFEATURE_CONTROL(name, value, reason) lines), and the
 tray menu's rows from src/ui/main_menu.def with the command identifiers from MenuCommandBase of
-src/ui/window_definition.h.
+src/ui/window_definition.h, and the main window's class name from src/ui/main_window.h beside
+main_window.def.
 The tests import the result (program_values.py in the build tree), so no expected value is typed
 a second time.
 
 Usage: gen_program_values.py TEXTS_DEF MAIN_WINDOW_DEF FEATURE_CONTROLS_DEF HOME_SITE OUTPUT
                              MAIN_MENU_DEF WINDOW_DEFINITION_H"""
 import ast
+import os
 import re
 import sys
 
@@ -117,6 +119,17 @@ def menu_rows(path, text_values, base):
     return rows
 
 
+def window_class(main_window_def):
+    """The class name of the main window, MainWindowClassName of main_window.h beside
+    main_window.def: what the installer finds running copies by."""
+    path = os.path.join(os.path.dirname(main_window_def), "main_window.h")
+    with open(path, encoding="utf-8") as f:
+        match = re.search(r'MainWindowClassName = "(\w+)";', f.read())
+    if not match:
+        sys.exit("%s: no MainWindowClassName" % path)
+    return match.group(1)
+
+
 def main():
     (texts_def, main_window_def, feature_controls_def, home_site, output, main_menu_def,
      window_definition_h) = sys.argv[1:]
@@ -140,6 +153,9 @@ def main():
         for row in menu:
             f.write("    %r,\n" % (row,))
         f.write("]\n")
+
+
+        f.write("WINDOW_CLASS = %r\n" % window_class(main_window_def))
 
 
 if __name__ == "__main__":
