@@ -153,8 +153,6 @@ def main():
         for row in menu:
             f.write("    %r,\n" % (row,))
         f.write("]\n")
-
-
         f.write("WINDOW_CLASS = %r\n" % window_class(main_window_def))
 
 
