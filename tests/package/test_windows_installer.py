@@ -323,12 +323,16 @@ class RunningCopies:
     """Installed copies of the program running under Wine, each a process whose exit code is the
     program's."""
 
-    def __init__(self, prefix, display, count):
+    def __init__(self, prefix, display):
         self.prefix, self.display = prefix, display
         self.copies = []
+
+    def start(self, count):
+        """Starts `count` more copies, each awaited until its window shows. A failure leaves the
+        copies started so far in self.copies, for close() to end."""
         for _ in range(count):
-            self.copies.append(prefix.start(INSTALLED_WIN + "\\zorvik.exe"))
-            expect(lambda: len(display.search(name=winetest.TITLE)) == len(self.copies),
+            self.copies.append(self.prefix.start(INSTALLED_WIN + "\\zorvik.exe"))
+            expect(lambda: len(self.display.search(name=winetest.TITLE)) == len(self.copies),
                    f"copy {len(self.copies)} of the installed program shows its window",
                    timeout=90)
 
@@ -400,10 +404,13 @@ RUNNING = {"upgrade with one running copy": ("install", 1),
 def silent_with_running_copies(prefix, display, installer, version, case):
     action, count = RUNNING[case]
     root = prefix.wine_env.prefix
-    release = install_marked(prefix, installer)
-    installed = installation(root)
-    copies = RunningCopies(prefix, display, count)
+    # Whatever fails from here, the copies end and the installation goes, so that the next case
+    # starts from an empty prefix rather than failing on this one's leftovers.
+    copies = RunningCopies(prefix, display)
     try:
+        release = install_marked(prefix, installer)
+        installed = installation(root)
+        copies.start(count)
         if action == "install":
             rc = prefix.run(installer, "/S")
             check(rc == 0, f"setup.exe /S with {count} running ended with 0 (got {rc})")
@@ -435,12 +442,13 @@ STUCK = {"a window of the program's class that ignores WM_CLOSE": (WINDOW_CLASS,
 def silent_with_stuck_copy(prefix, display, installer, case):
     window_class, hold = STUCK[case]
     root = prefix.wine_env.prefix
-    install_marked(prefix, installer)
-    unchanged = (installation(root), program_file(root), prefix.entry())
-    standin = prefix.start(PROBE, "standin", window_class,
-                           INSTALLED_WIN + "\\zorvik.exe" if hold else "-",
-                           stdin=subprocess.PIPE)
+    standin = None
     try:
+        install_marked(prefix, installer)
+        unchanged = (installation(root), program_file(root), prefix.entry())
+        standin = prefix.start(PROBE, "standin", window_class,
+                               INSTALLED_WIN + "\\zorvik.exe" if hold else "-",
+                               stdin=subprocess.PIPE)
         check(standin.stdout.readline().strip() == b"ready", "the stand-in holds on")
         for what, run in (("setup.exe /S", lambda: prefix.run(installer, "/S", idle=False)),
                           ("the uninstaller (/S)", lambda: uninstall(prefix, idle=False))):
@@ -453,8 +461,9 @@ def silent_with_stuck_copy(prefix, display, installer, case):
                   "same entry")
         check(standin.poll() is None, "the stand-in was not killed")
     finally:
-        standin.stdin.close()
-        standin.wait(timeout=60)
+        if standin is not None:
+            standin.stdin.close()
+            standin.wait(timeout=60)
         prefix.wine_env.wait_idle(prefix.env, timeout=60)
         remove_installed(prefix)
 
@@ -535,11 +544,13 @@ def interactive_upgrade(prefix, display, installer, artifacts, answer):
     changes nothing."""
     root = prefix.wine_env.prefix
     texts = setup_texts()
-    release = install_marked(prefix, installer)
-    unchanged = (installation(root), program_file(root), prefix.entry())
-    copies = RunningCopies(prefix, display, 1)
-    setup = Setup(prefix, display, installer)
+    copies = RunningCopies(prefix, display)
+    setup = None
     try:
+        release = install_marked(prefix, installer)
+        unchanged = (installation(root), program_file(root), prefix.entry())
+        copies.start(1)
+        setup = Setup(prefix, display, installer)
         box = setup.to_running_question(texts, artifacts, f"setup-running-copy-{answer}.png")
         seen = processes(prefix)
         setup_pids = {pid for pid, info in seen.items() if info[3].lower().endswith("setup.exe")}
@@ -593,7 +604,7 @@ def interactive_upgrade(prefix, display, installer, artifacts, answer):
             display.run("xdotool", "key", "--window", str(window), "Escape", check=False)
         expect(lambda: not display.search(name=winetest.TITLE), "Esc ends it", timeout=60)
     finally:
-        if setup.process.poll() is None:
+        if setup is not None and setup.process.poll() is None:
             setup.process.kill()
             setup.process.wait()
         copies.close()
