@@ -1,6 +1,6 @@
 // Menus from the stored entries, the tray menu pop-up and the dispatch of chosen commands.
-#include <iconv.h>
 
+#include "cp936.h"
 #include "test_support.h"
 #include "ui/menu_builder.h"
 #include "ui/tray_menu.h"
@@ -170,20 +170,6 @@ TEST_F(TrayMenu, NothingForAnEntryWithoutChildrenOrOfAnotherWindow) {
     exportTrayMenu(p.fake.platform(), p.window(), e);
   }
   EXPECT_TRUE(p.fake.log.empty());
-}
-
-std::string toCp936(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP936", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  char* o = out.data();
-  std::size_t outLeft = out.size();
-  EXPECT_NE(iconv(cd, &in, &inLeft, &o, &outLeft), static_cast<std::size_t>(-1)) << utf8;
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
 }
 
 // The tray menu the user sees, pinned: these captions, the separator and these command
