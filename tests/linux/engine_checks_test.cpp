@@ -16,31 +16,19 @@
 #include "platform/gtk/desktop/web/sandbox_folders.h"
 #include "platform/gtk/desktop/web/sandbox_trial.h"
 #include "platform/gtk/desktop/web/storage_folder.h"
+#include "scratch_folder.h"
 
 namespace zorvik::gtk {
 namespace {
 
-// A folder of its own for each test, removed with it.
-class Scratch : public ::testing::Test {
+// The scratch folder, and a file of given text and mode in it.
+class Scratch : public ScratchFolder {
  protected:
-  void SetUp() override {
-    gchar* made = g_dir_make_tmp("zorvik-engine-checks-XXXXXX", nullptr);
-    ASSERT_NE(made, nullptr);
-    root_ = made;
-    g_free(made);
-  }
-  void TearDown() override {
-    const std::string command = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  std::string path(const std::string& name) const { return root_ + "/" + name; }
   std::string file(const std::string& name, const std::string& text, mode_t mode = 0644) const {
     std::ofstream(path(name)) << text;
     chmod(path(name).c_str(), mode);
     return path(name);
   }
-
-  std::string root_;
 };
 
 std::string contentOf(const std::string& path) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/gtk/desktop/web/sqlite_store.h"
+#include "scratch_folder.h"
 
 namespace zorvik::gtk {
 namespace {
@@ -25,21 +26,14 @@ namespace {
 constexpr std::time_t When = 1797156900;
 constexpr const char* Stamp = "20261213-101500";
 
-class SiteStoresTest : public ::testing::Test {
+class SiteStoresTest : public ScratchFolder {
  protected:
   void SetUp() override {
+    // The set-aside names carry the local time: fixed here so the expected names are known.
     setenv("TZ", "UTC0", 1);
     tzset();
-    gchar* made = g_dir_make_tmp("zorvik-site-stores-XXXXXX", nullptr);
-    ASSERT_NE(made, nullptr);
-    root_ = made;
-    g_free(made);
+    ScratchFolder::SetUp();
   }
-  void TearDown() override {
-    const std::string command = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  std::string path(const std::string& name) const { return root_ + "/" + name; }
 
   // A real database with `rows` rows of a kilobyte each, made by SQLite, at `name`.
   std::string database(const std::string& name, int rows = 1) const {
@@ -58,8 +52,6 @@ class SiteStoresTest : public ::testing::Test {
     std::ofstream(path(name), std::ios::binary) << bytes;
     return path(name);
   }
-
-  std::string root_;
 };
 
 std::string contentOf(const std::string& path) {
