@@ -221,7 +221,7 @@ def start_from_shortcut(prefix, display, artifacts):
               f"_NET_WM_NAME is {display.title(window)!r}")
         display.screenshot(os.path.join(os.path.abspath(artifacts),
                                         "installed-from-start-menu.png"))
-        display.run("xdotool", "key", "--window", str(window), "Escape", check=False)
+        display.send_keys(window, "Escape")
         expect(lambda: not display.search(name=winetest.TITLE), "Esc closes it", timeout=30)
     finally:
         starter.wait(timeout=60)
@@ -332,9 +332,14 @@ class RunningCopies:
         copies started so far in self.copies, for close() to end."""
         for _ in range(count):
             self.copies.append(self.prefix.start(INSTALLED_WIN + "\\zorvik.exe"))
-            expect(lambda: len(self.display.search(name=winetest.TITLE)) == len(self.copies),
-                   f"copy {len(self.copies)} of the installed program shows its window",
-                   timeout=90)
+            try:
+                expect(lambda: len(self.display.search(name=winetest.TITLE)) == len(self.copies),
+                       f"copy {len(self.copies)} of the installed program shows its window",
+                       timeout=90)
+            except Failure as failure:
+                states = ["runs" if copy.poll() is None else f"ended with {copy.returncode}"
+                          for copy in self.copies]
+                raise Failure(f"{failure}; the copies: {', '.join(states)}")
 
     def check_ended(self, what):
         for number, copy in enumerate(self.copies, 1):
@@ -350,7 +355,7 @@ class RunningCopies:
     def close(self):
         """Ends whatever is still running as a user does, with Esc in its window."""
         for window in self.display.search(name=winetest.TITLE):
-            self.display.run("xdotool", "key", "--window", str(window), "Escape", check=False)
+            self.display.send_keys(window, "Escape")
         for copy in self.copies:
             try:
                 copy.wait(timeout=60)
@@ -472,8 +477,8 @@ class Setup:
     """setup.exe run interactively and driven through its pages with the keyboard, as a user
     does; what its windows show is read with the probe."""
 
-    def __init__(self, prefix, display, installer):
-        self.prefix, self.display = prefix, display
+    def __init__(self, prefix, display, installer, artifacts):
+        self.prefix, self.display, self.artifacts = prefix, display, artifacts
         self.process = prefix.start(installer)
         self.caption = caption()
 
@@ -490,7 +495,13 @@ class Setup:
         try:
             return expect(shown, what, timeout=timeout)
         except Failure as failure:
-            raise Failure("%s; the setup's windows showed: %s" % (failure, " | ".join(seen)))
+            state = self.process.poll()
+            listed = sorted(info[3] for info in processes(self.prefix).values())
+            self.display.screenshot(os.path.join(self.artifacts, "setup-waited-in-vain.png"))
+            raise Failure("%s; the setup's windows showed: %s; the setup %s; Wine's processes: %s"
+                          % (failure, " | ".join(seen),
+                             "still runs" if state is None else f"ended with {state}",
+                             ", ".join(listed)))
 
     def windows(self):
         """The setup's X windows, smallest (a message box) first."""
@@ -503,7 +514,7 @@ class Setup:
                       key=lambda w: sizes[w]["width"] * sizes[w]["height"])
 
     def key(self, window, key):
-        self.display.run("xdotool", "key", "--window", str(window), key, check=False)
+        self.display.send_keys(window, key)
 
     def to_running_question(self, texts, artifacts, name):
         """Next on the components page, Install on the folder page; then the question."""
@@ -550,7 +561,7 @@ def interactive_upgrade(prefix, display, installer, artifacts, answer):
         release = install_marked(prefix, installer)
         unchanged = (installation(root), program_file(root), prefix.entry())
         copies.start(1)
-        setup = Setup(prefix, display, installer)
+        setup = Setup(prefix, display, installer, artifacts)
         box = setup.to_running_question(texts, artifacts, f"setup-running-copy-{answer}.png")
         seen = processes(prefix)
         setup_pids = {pid for pid, info in seen.items() if info[3].lower().endswith("setup.exe")}
@@ -601,7 +612,7 @@ def interactive_upgrade(prefix, display, installer, artifacts, answer):
                   "elevated): elevation cannot be told apart, so the start through the shell is "
                   "what is checked", flush=True)
         for window in display.search(name=winetest.TITLE):
-            display.run("xdotool", "key", "--window", str(window), "Escape", check=False)
+            display.send_keys(window, "Escape")
         expect(lambda: not display.search(name=winetest.TITLE), "Esc ends it", timeout=60)
     finally:
         if setup is not None and setup.process.poll() is None:

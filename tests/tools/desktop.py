@@ -73,6 +73,18 @@ class Display:
             raise Failure("%s failed: %s" % (" ".join(argv), done.stderr.strip()))
         return done.stdout
 
+    def send_keys(self, window, *keys):
+        """Presses and releases `keys` in `window`, and leaves no key held down on the display.
+        xdotool presses a key through XTEST when `window` has the focus, but chooses again for
+        the release: when the key-down closed the window (Esc, Return on a message box), the
+        release goes as an event to a window that is gone (BadWindow) and the X server still
+        holds the key down. Every window that later takes the focus then gets that key from
+        Wine's key-state sync: a program closes on the stale Esc, a setup page cancels. So the
+        keys are released through XTEST afterwards as well, which is a no-op for a key that is
+        up. xdotool's own result is not used: the caller checks the effect."""
+        self.run("xdotool", "key", "--window", str(window), *keys, check=False)
+        self.run("xdotool", "keyup", *keys, check=False)
+
     def search(self, name=None, cls=None, only_visible=True):
         """Ids of the windows whose whole name (or class) matches the regular expression."""
         argv = ["xdotool", "search"]

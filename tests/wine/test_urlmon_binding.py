@@ -115,8 +115,7 @@ def fatal_report_ends_the_program(case, variant, expected, screenshot):
             display.screenshot(os.path.join(case.artifacts, screenshot))
             check(program.running(), "the program waits while the box is open")
             check(not display.search(name=webtest.TITLE), "the main window was never shown")
-            # The box closes on the key-down; xdotool's key-up may then hit a window that is gone.
-            display.run("xdotool", "key", "--window", str(windows[0]), "Return", check=False)
+            display.send_keys(windows[0], "Return")
             code = program.exit_code()
             check(code == 255, "dismissing the box ends the program with 255 (got %s)" % code)
             check(not proxy.requests(), "no request left the program (%d)" % len(proxy.requests()))

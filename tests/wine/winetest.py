@@ -217,11 +217,8 @@ class Program:
         return wait_for(lambda: display.search(name=TITLE), "the main window", timeout)[0]
 
     def press(self, display, keys):
-        """Sends keys to the main window. xdotool's own result is not used: when a key closes
-        the window at once, the key-up events that follow hit a window that is gone and xdotool
-        reports BadWindow. The caller checks the effect instead."""
-        window = self.main_window(display)
-        display.run("xdotool", "key", "--window", str(window), keys, check=False)
+        """Sends keys to the main window; the caller checks their effect."""
+        display.send_keys(self.main_window(display), keys)
 
     def stop(self):
         """Ends the program if it is still there and waits until the prefix is idle again."""
